@@ -1,0 +1,17 @@
+# One static library per subsystem folder, made of every .cpp in it.
+set(QUILLET_WARNINGS -Wall -Wextra -Werror)
+
+function(quillet_subsystem name)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        add_library(quillet_${name} STATIC ${sources})
+        target_compile_options(quillet_${name} PRIVATE ${QUILLET_WARNINGS})
+        target_include_directories(quillet_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(quillet_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    else()
+        add_library(quillet_${name} INTERFACE)
+        target_include_directories(quillet_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(quillet_${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()

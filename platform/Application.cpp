@@ -1,0 +1,16 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+struct CPlatformSession::Impl {
+    Impl(int& argc, char** argv) : app(argc, argv) {}
+    QApplication app;
+};
+
+CPlatformSession::CPlatformSession(int& argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    m_impl = std::make_unique<Impl>(argc, argv);
+}
+
+CPlatformSession::~CPlatformSession() = default;

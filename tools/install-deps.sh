@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests or ./run need, only when one is missing.
+# Usage: tools/install-deps.sh [test|run]
+set -euo pipefail
+want=(qt6-base-dev libjpeg-dev libgl-dev fonts-dejavu-core cmake g++ libgtest-dev libbenchmark-dev)
+if [[ "${1:-test}" == run ]]; then
+    want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds)
+fi
+missing=()
+for p in "${want[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "installing: ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >/dev/null
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
