@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Message boxes. Texts come from the caller (the string table lives in resources/).
+enum class MbIcon { None, Stop, Exclamation, Question, Information };
+enum class MbButtons { Ok, OkCancel, YesNo, YesNoCancel };
+
+// The answers, with the values callers compare against.
+enum { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// Shows a modal message box over the active window; returns the button pressed.
+int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons);
+
+// Test seam: while scripted, message boxes are not shown; each call records what it would have
+// shown and takes the next scripted answer (IDOK, or IDCANCEL for a Cancel-only... when the script
+// runs out, the box's default: IDOK for Ok/OkCancel, IDYES for YesNo/YesNoCancel).
+struct MessageBoxCall {
+    std::string text;
+    MbIcon icon;
+    MbButtons buttons;
+};
+void ScriptMessageBoxes(std::vector<int> answers);
+void StopScriptingMessageBoxes();
+const std::vector<MessageBoxCall>& RecordedMessageBoxes();
