@@ -9,6 +9,8 @@ const std::map<int, const char*>& table() {
         {104, "There are no JPEG images in the current directory.\nThe application will not run "
               "without images to display."},
         {124, "%1 Quillet"},
+        {130, "Error writing to image data file: %1."},
+        {131, "Error reading from image data file: %1."},
         {145, "Error:  The file \"%1\" does not exist."},
     };
     return t;
