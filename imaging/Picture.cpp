@@ -1,0 +1,8 @@
+#include "imaging/Picture.h"
+
+// A new picture's saved state is its own state line, so it starts unmodified.
+CPicture::CPicture() = default;
+
+CPicture::~CPicture() {
+    ReleasePalette();
+}

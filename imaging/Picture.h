@@ -1,0 +1,98 @@
+#pragma once
+
+#include "imaging/ImageBuffer.h"
+#include "imaging/TransformRecord.h"
+#include "platform/GdiTypes.h"
+#include "platform/Palette.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDC;
+
+// One photograph: its file, decoded image and palette data (image side), and the view state the
+// user changes and saves (state side).
+class CPicture {
+public:
+    CPicture();
+    virtual ~CPicture();
+    CPicture(const CPicture& other);
+    CPicture& operator=(const CPicture& other);
+
+    // Palettes.
+    void FreePaletteData();
+    void ReleasePalette();
+    void SetPaletteBlock(const LOGPALETTE256* block);
+    RGBQUAD* GetColorTable();
+    RGBQUAD* BuildColorTable(const LOGPALETTE256* block);
+    void BuildDibHeader(const RGBQUAD* table);
+    int DibHeaderSize() const;
+    // The bitmap header at the start of m_pDibHeader (zeroed when there is none).
+    BITMAPINFOHEADER DibInfoHeader() const;
+
+    // Optimized palette and colour reduction.
+    virtual LOGPALETTE256* BuildOptimizedPalette(const CImageBuffer& source, int n);
+    int BuildPopularPalette(const CImageBuffer& source, LOGPALETTE256* block, int r, int g, int b);
+    bool ReduceToPalette(const CImageBuffer& source, CImageBuffer& target,
+                         const LOGPALETTE256* block);
+
+    // Turning.
+    bool Turn(int angle, bool record);
+
+    // Loading and drawing.
+    bool Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock);
+    bool SetImage(CImageBuffer& source);
+    void ComputeDrawRects(const CRect& dest, CRect& drawn, CRect& source) const;
+    void Draw(CDC& dc, const CRect& dest);
+    void DrawForPrint(CDC& dc, const CRect& dest);
+    void ScalePan(const CRect& oldView, const CRect& newView);
+    void ClampPan(const CRect& view);
+    SIZE ClampPanStep(SIZE step, const CRect& view) const;
+    static CRect AspectFit(const CRect& rect, SIZE size);
+    static CRect TurnRect(const CRect& rect);
+
+    // View state and its text forms.
+    std::string FormatState();
+    void ParseState(const std::string& line, bool remember);
+    void MarkSaved();
+    bool ReloadSaved();
+    void ResetView();
+    void SetRotation(int angle);
+    void ToggleHidden();
+    void TakeViewState(const CPicture& enlarged);
+    void CopyViewState(const CPicture& rollPicture, bool withPan);
+    void ConvertPan(const CPicture& enlarged, bool toEnlarged);
+    bool EnlargedPanStale() const;
+
+    // State side.
+    double m_dZoom = 1.0;
+    std::int32_t m_nPanX = 0;
+    std::int32_t m_nPanY = 0;
+    std::int32_t m_nRotation = 0;
+
+    // Image side.
+    std::string m_strFile;
+    COLORREF m_crBackground = RGB(64, 64, 64);
+    CImageBuffer m_image;
+    bool m_bLoaded = false;
+
+    // Palette data of an 8-bit picture; a true-colour picture only has the header block.
+    std::int32_t m_bTrueColor = 1;
+    std::unique_ptr<LOGPALETTE256> m_pPaletteBlock;
+    CPalette m_hPalette;
+    // Bitmap header block: 44 bytes for 24-bit pixels, 1064 with the palette index table.
+    std::vector<std::uint8_t> m_pDibHeader;
+    std::unique_ptr<RGBQUAD[]> m_pColorTable; // 256 entries
+
+    // State side, continued.
+    std::int32_t m_nEnlargedPanX = 0;
+    std::int32_t m_nEnlargedPanY = 0;
+    double m_dBaseScale = 1.0;
+    double m_dEnlargedBaseScale = 1.0;
+    CTransformRecord m_transform;
+    std::uint8_t m_bModified = 0;
+    std::uint8_t m_bHidden = 0;
+    std::string m_strSavedState = "0,0,0,0,0,0,0,0;100;0,0;0";
+};
