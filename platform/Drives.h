@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Drives over the mount table. POSIX has no drive letters: the drive of a path is the mount that
+// holds it, named by its mount point.
+
+enum class DriveType { Unknown, NoRootDir, Removable, Fixed, Remote, CdRom, RamDisk };
+
+struct MountEntry {
+    unsigned nMajor = 0, nMinor = 0; // the device numbers of the mounted file system
+    std::string mountPoint;
+    std::string fsType;
+    std::string source; // the mounted device, e.g. /dev/sr0
+};
+
+// The mount table, in the order the system lists it; empty when it cannot be read.
+std::vector<MountEntry> ReadMountTable();
+
+// The mount point of the mount that holds the absolute path `path`, judged by the text alone (the
+// longest mount point that is the path or one of its leading folders; the later of equal ones).
+// "/" when the mount table cannot be read; empty for a relative path.
+std::string MountPointOf(const std::string& path);
+
+// Type of the drive holding `path` (any path on it; a relative path counts from the current
+// directory). CdRom for iso9660 and udf; Removable for a removable block device or a mount under
+// /media or /run/media; Remote for network file systems; RamDisk for tmpfs and ramfs; else Fixed.
+// NoRootDir when the path does not exist.
+DriveType GetDriveType(const std::string& path);
+
+// The label of the file system holding `path`, as the system's label links name it. False when
+// the file system has no label or it cannot be read.
+bool GetVolumeLabel(const std::string& path, std::string& label);
+
+// Test seam: where the mount table, the label links (/dev/disk/by-label) and the block devices by
+// number (/sys/dev/block) are read from. Empty fields mean the system's own.
+struct DriveSources {
+    std::string mountInfo;
+    std::string labelFolder;
+    std::string blockFolder;
+};
+void SetDriveSources(const DriveSources& sources);
