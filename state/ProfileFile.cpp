@@ -1,0 +1,185 @@
+#include "state/ProfileFile.h"
+
+#include <algorithm>
+
+#include "platform/Files.h"
+#include "resources/Strings.h"
+#include "state/ProfileFileIo.h"
+#include "util/PathUtil.h"
+
+namespace {
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
+}
+
+// True when `line` begins with `key` followed by "=", the key compared without regard to case.
+bool startsWithKey(const std::string& line, const std::string& key) {
+    return line.size() > key.size() && line[key.size()] == '=' &&
+           equalNoCase(line.substr(0, key.size()), key);
+}
+
+bool beginsHeader(const std::string& line) {
+    return !line.empty() && line[0] == '[';
+}
+
+} // namespace
+
+std::string CProfileFile::SectionHeader(const std::string& roll) {
+    return "[Roll" + roll + "]";
+}
+
+int CProfileFile::SectionNumber(const std::string& line) {
+    std::string number = line.size() > 5 ? line.substr(5) : std::string();
+    if (!number.empty())
+        number.pop_back();
+    return TextToInt(number);
+}
+
+bool CProfileFile::IsSectionBoundary(const std::string& line) {
+    return line.empty() || (line.front() == '[' && line.back() == ']');
+}
+
+bool CProfileFile::LoadSection(const std::string& roll) {
+    if (!equalNoCase(m_strWritePath, m_strReadPath) && ReadSection(roll, m_strWritePath))
+        return true;
+    return ReadSection(roll, m_strReadPath);
+}
+
+bool CProfileFile::ReadSection(const std::string& roll, const std::string& path) {
+    m_strSection.clear();
+    m_lines.clear();
+    m_bHasEntries = false;
+    if (!roll.empty())
+        m_strSection = SectionHeader(roll);
+    if (!PathExists(path, false))
+        return false;
+
+    std::vector<std::string> fileLines;
+    if (!ReadTextLines(ResolvePathCase(path), fileLines)) {
+        AfxMessageBox(131, MbIcon::Stop, MbButtons::Ok, path);
+        return false;
+    }
+    auto line = fileLines.begin();
+    if (!m_strSection.empty()) {
+        line = std::find_if(fileLines.begin(), fileLines.end(),
+                            [&](const std::string& l) { return equalNoCase(l, m_strSection); });
+        if (line == fileLines.end())
+            return false;
+        m_lines.push_back(m_strSection); // spelled as the system builds it, whatever the file says
+        ++line;
+    }
+    for (; line != fileLines.end() && !IsSectionBoundary(*line); ++line) {
+        m_lines.push_back(*line);
+        m_bHasEntries = true;
+    }
+    return !m_lines.empty();
+}
+
+std::string CProfileFile::GetValue(const std::string& key) const {
+    for (const std::string& line : m_lines) {
+        if (startsWithKey(line, key))
+            return line.substr(key.size() + 1);
+    }
+    return {};
+}
+
+bool CProfileFile::SetValue(const std::string& key, const std::string& value) {
+    return SetLineValue(m_lines, m_strSection, key, value);
+}
+
+bool CProfileFile::SetLineValue(std::vector<std::string>& lines, const std::string& header,
+                                const std::string& key, const std::string& value) {
+    const std::string entry = key + "=" + value;
+    auto line = lines.begin();
+    if (!header.empty()) {
+        line = std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return equalNoCase(l, header); });
+        if (line == lines.end()) {
+            // A new section goes before the first one of a higher roll number.
+            const int number = SectionNumber(header);
+            line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return beginsHeader(l) && SectionNumber(l) > number;
+            });
+            line = lines.insert(line, header);
+            lines.insert(line + 1, entry);
+            return true;
+        }
+        ++line;
+    }
+    // The section ends where reading ends it: at an empty line or the next header. An entry
+    // placed beyond an empty line would never be read back; one placed in another roll's section
+    // (the unnamed section's lines come before the first header) would be taken as that roll's.
+    for (; line != lines.end() && !line->empty() && !beginsHeader(*line); ++line) {
+        if (startsWithKey(*line, key)) {
+            *line = entry;
+            return true;
+        }
+    }
+    lines.insert(line, entry);
+    return true;
+}
+
+template <typename Merge> bool CProfileFile::RewriteWriteFile(Merge merge) {
+    auto fail = [this] {
+        AfxMessageBox(130, MbIcon::Stop, MbButtons::Ok, m_strWritePath);
+        return false;
+    };
+    if (!ClearReadOnly(m_strWritePath))
+        return fail();
+    std::string folder, name;
+    SplitPath(m_strWritePath, folder, name);
+    if (!folder.empty())
+        CreateFolderPath(folder); // a folder that could not be made fails the open below
+
+    // The lock is held from the read to the replacement, so a viewer saving into the same file
+    // at the same time merges into this save's result instead of overwriting it.
+    CLockedTextFile file;
+    std::vector<std::string> fileLines;
+    if (!file.Open(ResolvePathCase(m_strWritePath)) || !file.ReadLines(fileLines))
+        return fail();
+    merge(fileLines);
+    if (!file.Replace(fileLines))
+        return fail();
+    return true;
+}
+
+bool CProfileFile::SaveSection() {
+    if (m_lines.empty())
+        return false;
+    const bool saved = RewriteWriteFile([this](std::vector<std::string>& fileLines) {
+        for (const std::string& line : m_lines) {
+            if (equalNoCase(line, m_strSection))
+                continue;
+            const size_t equals = line.find('=');
+            if (equals == std::string::npos)
+                SetLineValue(fileLines, m_strSection, std::string(), line);
+            else
+                SetLineValue(fileLines, m_strSection, line.substr(0, equals),
+                             line.substr(equals + 1));
+        }
+    });
+    if (!saved)
+        return false;
+    m_bHasEntries = true;
+    m_bWritten = true;
+    return true;
+}
+
+bool CProfileFile::SaveValue(const std::string& key) {
+    const std::string value = GetValue(key);
+    if (value.empty())
+        return false;
+    if (!RewriteWriteFile([&](std::vector<std::string>& fileLines) {
+            SetLineValue(fileLines, m_strSection, key, value);
+        }))
+        return false;
+    m_bWritten = true;
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The bracketed-section text file that keeps the pictures' states, one section per roll:
+//
+//   [Roll1]
+//   001.jpg=0,0,0,0,0,0,0,0;100;0,0;0
+//
+// One section at a time is loaded into memory, read and changed there, and merged back into the
+// file, every other line of which stays as it was. Section names and keys compare without regard
+// to letter case. The file is opened and closed inside each operation, never held open.
+class CProfileFile {
+public:
+    CProfileFile() = default;
+
+    // Loads the section of `roll` (decimal roll number, or empty for the lines before the first
+    // header): from the write path first, else from the read path. True if lines were loaded.
+    bool LoadSection(const std::string& roll);
+    // Loads the section of `roll` from the file `path`. True if lines were loaded; a missing file
+    // gives false quietly, an unreadable one shows the read error.
+    bool ReadSection(const std::string& roll, const std::string& path);
+
+    // The value of `key` in the loaded section, or empty text.
+    std::string GetValue(const std::string& key) const;
+    // Sets `key`=`value` in the loaded section (memory only).
+    bool SetValue(const std::string& key, const std::string& value);
+    // Sets `key`=`value` in the section `header` (empty: the unnamed section) of any line array,
+    // adding the section in roll order when it is missing.
+    static bool SetLineValue(std::vector<std::string>& lines, const std::string& header,
+                             const std::string& key, const std::string& value);
+
+    // Merges every entry of the loaded section into the write file. True if it was rewritten.
+    bool SaveSection();
+    // Merges the one entry `key` of the loaded section into the write file. True if it was
+    // rewritten; false without a message when the key has no value.
+    bool SaveValue(const std::string& key);
+
+    // True for an empty line or a line of the form "[...]".
+    static bool IsSectionBoundary(const std::string& line);
+    // "[Roll" + roll + "]".
+    static std::string SectionHeader(const std::string& roll);
+    // The roll number of a header line: "[Roll12]" gives 12.
+    static int SectionNumber(const std::string& line);
+
+    std::string m_strReadPath;  // read when the write path does not give the section
+    std::string m_strWritePath; // written by the saves, and read first
+    bool m_bWritten = false;    // a save of this object wrote the write file
+    bool m_bCopied = false;     // the write file was made by copying the read file
+    std::string m_strSection;   // header line of the loaded section; empty for the unnamed one
+    std::vector<std::string> m_lines; // the loaded section: its header (when named), its entries
+    bool m_bHasEntries = false; // the section held a line after its header, or a save wrote it
+
+private:
+    // Reads the write file under an exclusive lock, lets `merge` change its lines, and replaces
+    // the file with the result. Shows the write error and gives false on any failure.
+    template <typename Merge> bool RewriteWriteFile(Merge merge);
+};

@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+#include "platform/MessageBox.h"
+#include "state/ProfileFile.h"
+#include "state/ProfileFileIo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A fresh folder per test, message boxes scripted, and no save hook left behind.
+class ProfileFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "profilefile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        ScriptMessageBoxes({});
+    }
+    void TearDown() override {
+        SetReplaceHook({});
+        StopScriptingMessageBoxes();
+        fs::remove_all(m_dir);
+    }
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+    // A profile whose read and write paths are both `name` in the test folder.
+    CProfileFile Profile(const std::string& name = "ImgData.ini") const {
+        CProfileFile profile;
+        profile.m_strReadPath = profile.m_strWritePath = Path(name);
+        return profile;
+    }
+
+    std::string m_dir;
+};
+
+TEST(ProfileFileHeaders, HeaderNumberAndBoundary) {
+    EXPECT_EQ(CProfileFile::SectionHeader("12"), "[Roll12]");
+    struct Case {
+        std::string line;
+        int number;
+        bool boundary;
+    };
+    const Case cases[] = {
+        {"[Roll12]", 12, true}, {"[roll7]", 7, true}, {"[Roll]", 0, true}, {"[Roll5", 0, false},
+        {"[x]", 0, true},       {"", 0, true},        {"a=[b]", 0, false}, {"[", 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CProfileFile::SectionNumber(c.line), c.number) << c.line;
+        EXPECT_EQ(CProfileFile::IsSectionBoundary(c.line), c.boundary) << c.line;
+    }
+}
+
+TEST_F(ProfileFileTest, ReadSection) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file; // none: no file
+        std::string roll;
+        bool result;
+        Lines lines;
+        bool hasEntries;
+    };
+    const Case cases[] = {
+        {"header found in any case, kept as built",
+         "[roll3]\r\na=1\r\n",
+         "3",
+         true,
+         {"[Roll3]", "a=1"},
+         true},
+        {"section ended by an empty line",
+         "[Roll1]\na=1\n\nb=2\n[Roll2]\nc=3\n",
+         "1",
+         true,
+         {"[Roll1]", "a=1"},
+         true},
+        {"section ended by the next header",
+         "[Roll1]\r\na=1\r\n[Roll2]\r\nb=2\r\n",
+         "2",
+         true,
+         {"[Roll2]", "b=2"},
+         true},
+        {"header without entries", "[Roll1]\n[Roll2]\nb=2\n", "1", true, {"[Roll1]"}, false},
+        {"no such header", "[Roll1]\na=1\n", "4", false, {}, false},
+        {"roll 1 is not roll 10", "[Roll10]\na=1\n", "1", false, {}, false},
+        {"unnamed section: the lines before the first header",
+         "x=1\ny=2\n[Roll1]\na=1\n",
+         "",
+         true,
+         {"x=1", "y=2"},
+         true},
+        {"LF and CR LF mixed, last line without a line end",
+         "[Roll1]\r\na=1\nb=2",
+         "1",
+         true,
+         {"[Roll1]", "a=1", "b=2"},
+         true},
+        {"missing file", std::nullopt, "1", false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("ImgData.ini");
+        fs::remove(path);
+        if (c.file)
+            writeFile(path, *c.file);
+        CProfileFile profile;
+        profile.m_lines = {"stale"};
+        profile.m_bHasEntries = true;
+        EXPECT_EQ(profile.ReadSection(c.roll, path), c.result);
+        EXPECT_EQ(profile.m_lines, c.lines);
+        EXPECT_EQ(profile.m_bHasEntries, c.hasEntries);
+        EXPECT_EQ(profile.m_strSection, c.roll.empty() ? "" : "[Roll" + c.roll + "]");
+    }
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+TEST_F(ProfileFileTest, UnreadableFileShowsReadError) {
+    fs::create_directory(Path("ImgData.ini")); // exists, but cannot be read as a file
+    CProfileFile profile = Profile();
+    EXPECT_FALSE(profile.LoadSection("1"));
+    EXPECT_TRUE(profile.m_lines.empty());
+    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(RecordedMessageBoxes()[0].text,
+              "Error reading from image data file: " + Path("ImgData.ini") + ".");
+    EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Stop);
+    EXPECT_EQ(RecordedMessageBoxes()[0].buttons, MbButtons::Ok);
+}
+
+TEST_F(ProfileFileTest, LoadSectionTriesWritePathThenReadPath) {
+    writeFile(Path("local.ini"), "[Roll1]\r\na=local\r\n");
+    writeFile(Path("disc.ini"), "[Roll1]\r\na=disc\r\n[Roll2]\r\nb=disc\r\n");
+    CProfileFile profile;
+    profile.m_strWritePath = Path("local.ini");
+    profile.m_strReadPath = Path("disc.ini");
+    ASSERT_TRUE(profile.LoadSection("1"));
+    EXPECT_EQ(profile.GetValue("a"), "local");
+    ASSERT_TRUE(profile.LoadSection("2"));
+    EXPECT_EQ(profile.GetValue("b"), "disc");
+    EXPECT_FALSE(profile.LoadSection("3"));
+}
+
+TEST(ProfileFileValues, GetValueComparesKeysWithoutCase) {
+    CProfileFile profile;
+    profile.m_lines = {"[Roll1]", "001.JPG=x", "01.jpg=y", "a=b=c", "a=second"};
+    EXPECT_EQ(profile.GetValue("001.jpg"), "x");
+    EXPECT_EQ(profile.GetValue("01.jpg"), "y");
+    EXPECT_EQ(profile.GetValue("1.jpg"), "");
+    EXPECT_EQ(profile.GetValue("a"), "b=c");
+}
+
+TEST(ProfileFileValues, SetLineValue) {
+    struct Case {
+        const char* name;
+        Lines before;
+        std::string header, key, value;
+        Lines after;
+    };
+    const Case cases[] = {
+        {"key replaced in the new case",
+         {"[Roll1]", "001.JPG=a", "002.jpg=b"},
+         "[Roll1]",
+         "001.jpg",
+         "n",
+         {"[Roll1]", "001.jpg=n", "002.jpg=b"}},
+        {"header found in any case, no second header",
+         {"[roll3]", "a=1"},
+         "[Roll3]",
+         "b",
+         "2",
+         {"[roll3]", "a=1", "b=2"}},
+        {"new key before the next section, same key there untouched",
+         {"[Roll1]", "a=1", "[Roll2]", "b=2"},
+         "[Roll1]",
+         "b",
+         "3",
+         {"[Roll1]", "a=1", "b=3", "[Roll2]", "b=2"}},
+        {"new section before a higher roll",
+         {"[Roll1]", "a=1", "[Roll3]", "c=3"},
+         "[Roll2]",
+         "b",
+         "2",
+         {"[Roll1]", "a=1", "[Roll2]", "b=2", "[Roll3]", "c=3"}},
+        {"new section in number order, not text order",
+         {"[Roll10]", "x=1"},
+         "[Roll9]",
+         "y",
+         "2",
+         {"[Roll9]", "y=2", "[Roll10]", "x=1"}},
+        {"new section after the last",
+         {"[Roll1]", "a=1"},
+         "[Roll2]",
+         "b",
+         "2",
+         {"[Roll1]", "a=1", "[Roll2]", "b=2"}},
+        {"unnamed section keeps to the lines before the first header",
+         {"x=1", "[Roll1]", "y=2"},
+         "",
+         "y",
+         "3",
+         {"x=1", "y=3", "[Roll1]", "y=2"}},
+        {"unnamed section into nothing", {}, "", "a", "1", {"a=1"}},
+        {"new key stays before an empty line that ends the section",
+         {"[Roll1]", "a=1", "", "b=2", "[Roll2]"},
+         "[Roll1]",
+         "c",
+         "3",
+         {"[Roll1]", "a=1", "c=3", "", "b=2", "[Roll2]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines lines = c.before;
+        EXPECT_TRUE(CProfileFile::SetLineValue(lines, c.header, c.key, c.value));
+        EXPECT_EQ(lines, c.after);
+    }
+}
+
+TEST_F(ProfileFileTest, SaveSectionMergesIntoTheFile) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file; // none: no file
+        std::string writeName;
+        std::string roll;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"lower-case header updated in place, LF in, CR LF out",
+         "[roll3]\na.JPG=old\nb.jpg=keep\n",
+         "ImgData.ini",
+         "3",
+         {{"A.jpg", "new"}},
+         "[roll3]\r\nA.jpg=new\r\nb.jpg=keep\r\n"},
+        {"new section inserted in roll order, others kept",
+         "[Roll1]\r\na=1\r\n[Roll3]\r\nc=3\r\n",
+         "ImgData.ini",
+         "2",
+         {{"b", "2"}, {"d", "4"}},
+         "[Roll1]\r\na=1\r\n[Roll2]\r\nb=2\r\nd=4\r\n[Roll3]\r\nc=3\r\n"},
+        {"new section appended",
+         "[Roll1]\r\na=1",
+         "ImgData.ini",
+         "2",
+         {{"b", "2"}},
+         "[Roll1]\r\na=1\r\n[Roll2]\r\nb=2\r\n"},
+        {"missing file and folder created",
+         std::nullopt,
+         "new/folder/ImgData.ini",
+         "1",
+         {{"a", "1"}},
+         "[Roll1]\r\na=1\r\n"},
+        {"unnamed section stays above the first header",
+         "x=1\n[Roll1]\nx=5\n",
+         "ImgData.ini",
+         "",
+         {{"x", "2"}, {"y", "3"}},
+         "x=2\r\ny=3\r\n[Roll1]\r\nx=5\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir + "/new");
+        fs::remove(Path("ImgData.ini"));
+        if (c.file)
+            writeFile(Path(c.writeName), *c.file);
+        CProfileFile profile = Profile(c.writeName);
+        profile.LoadSection(c.roll);
+        for (const auto& [key, value] : c.entries)
+            profile.SetValue(key, value);
+        const Lines loaded = profile.m_lines;
+        ASSERT_TRUE(profile.SaveSection());
+        EXPECT_EQ(readFile(Path(c.writeName)), c.expected);
+        EXPECT_TRUE(profile.m_bWritten);
+        EXPECT_TRUE(profile.m_bHasEntries);
+        EXPECT_EQ(profile.m_lines, loaded);
+    }
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+TEST_F(ProfileFileTest, SaveSectionWithNothingLoadedWritesNothing) {
+    CProfileFile profile = Profile();
+    EXPECT_FALSE(profile.SaveSection());
+    EXPECT_FALSE(fs::exists(Path("ImgData.ini")));
+    EXPECT_FALSE(profile.m_bWritten);
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+TEST_F(ProfileFileTest, ReadOnlyFileMadeWritableAndPermissionsKept) {
+    struct Case {
+        mode_t before, after;
+    };
+    // A read-only file (as copied from a disc) gets its owner's write permission back; the other
+    // bits survive the replacement of the file.
+    for (const Case c : {Case{0444, 0644}, Case{0640, 0640}, Case{0604, 0604}}) {
+        SCOPED_TRACE(c.before);
+        const std::string path = Path("ImgData.ini");
+        writeFile(path, "[Roll1]\r\na=1\r\n");
+        ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+        CProfileFile profile = Profile();
+        ASSERT_TRUE(profile.LoadSection("1"));
+        profile.SetValue("a", "2");
+        ASSERT_TRUE(profile.SaveSection());
+        EXPECT_EQ(readFile(path), "[Roll1]\r\na=2\r\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+    }
+}
+
+TEST_F(ProfileFileTest, SaveValueRewritesOneEntry) {
+    writeFile(Path("ImgData.ini"), "[Roll1]\na=1\nb=2\n[Roll2]\na=9\n");
+    CProfileFile profile = Profile();
+    ASSERT_TRUE(profile.LoadSection("1"));
+    profile.SetValue("A", "new");
+    profile.SetValue("b", "memory only");
+    EXPECT_TRUE(profile.SaveValue("a"));
+    EXPECT_EQ(readFile(Path("ImgData.ini")), "[Roll1]\r\na=new\r\nb=2\r\n[Roll2]\r\na=9\r\n");
+    EXPECT_TRUE(profile.m_bWritten);
+
+    // A key without a value writes nothing.
+    const std::string before = readFile(Path("ImgData.ini"));
+    EXPECT_FALSE(profile.SaveValue("c"));
+    EXPECT_EQ(readFile(Path("ImgData.ini")), before);
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+TEST_F(ProfileFileTest, SaveValueCreatesTheSectionButNotItsEntriesFlag) {
+    writeFile(Path("ImgData.ini"), "[Roll1]\r\na=1\r\n");
+    CProfileFile profile = Profile();
+    EXPECT_FALSE(profile.LoadSection("2"));
+    profile.SetValue("b", "2");
+    EXPECT_TRUE(profile.SaveValue("b"));
+    EXPECT_EQ(readFile(Path("ImgData.ini")), "[Roll1]\r\na=1\r\n[Roll2]\r\nb=2\r\n");
+    EXPECT_FALSE(profile.m_bHasEntries);
+    EXPECT_TRUE(profile.m_bWritten);
+}
+
+TEST_F(ProfileFileTest, WriteFailuresShowWriteError) {
+    fs::create_directory(Path("folder.ini")); // a folder where the file should be
+    writeFile(Path("plain"), "");             // a file where a folder should be
+    for (const std::string name : {"folder.ini", "plain/ImgData.ini"}) {
+        SCOPED_TRACE(name);
+        ScriptMessageBoxes({});
+        CProfileFile profile = Profile(name);
+        profile.m_strSection = "[Roll1]";
+        profile.m_lines = {"[Roll1]", "a=1"};
+        EXPECT_FALSE(profile.SaveSection());
+        EXPECT_FALSE(profile.SaveValue("a"));
+        EXPECT_FALSE(profile.m_bWritten);
+        ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
+        EXPECT_EQ(RecordedMessageBoxes()[0].text,
+                  "Error writing to image data file: " + Path(name) + ".");
+        EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Stop);
+    }
+}
+
+// A save that fails after the new contents were written to the temporary file (a crash, a full
+// disk, a failed rename) leaves the old file whole and no temporary file behind.
+TEST_F(ProfileFileTest, InterruptedSaveKeepsTheOldFile) {
+    const std::string original = "[Roll1]\r\na=1\r\n[Roll2]\r\nb=2\r\n";
+    for (const bool saveValue : {false, true}) {
+        SCOPED_TRACE(saveValue ? "SaveValue" : "SaveSection");
+        ScriptMessageBoxes({});
+        writeFile(Path("ImgData.ini"), original);
+        std::string written;
+        SetReplaceHook([&](const std::string& tempPath) {
+            written = readFile(tempPath);
+            EXPECT_EQ(fs::path(tempPath).parent_path(), fs::path(m_dir));
+            return false;
+        });
+        CProfileFile profile = Profile();
+        ASSERT_TRUE(profile.LoadSection("1"));
+        profile.SetValue("a", "changed");
+        EXPECT_FALSE(saveValue ? profile.SaveValue("a") : profile.SaveSection());
+        EXPECT_EQ(written, "[Roll1]\r\na=changed\r\n[Roll2]\r\nb=2\r\n");
+        EXPECT_EQ(readFile(Path("ImgData.ini")), original);
+        EXPECT_EQ(folderEntries(m_dir), Lines{"ImgData.ini"});
+        EXPECT_FALSE(profile.m_bWritten);
+        ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+        EXPECT_EQ(RecordedMessageBoxes()[0].text,
+                  "Error writing to image data file: " + Path("ImgData.ini") + ".");
+
+        // The failed save released the file: the next one goes through.
+        SetReplaceHook({});
+        EXPECT_TRUE(saveValue ? profile.SaveValue("a") : profile.SaveSection());
+        EXPECT_EQ(readFile(Path("ImgData.ini")), written);
+    }
+}
+
+TEST_F(ProfileFileTest, SaveMergesWithTheFileAsItIsAtSaveTime) {
+    writeFile(Path("ImgData.ini"), "[Roll1]\r\na=1\r\n");
+    CProfileFile first = Profile();
+    CProfileFile second = Profile();
+    first.LoadSection("1");
+    second.LoadSection("2");
+    second.SetValue("b", "2");
+    ASSERT_TRUE(second.SaveSection());
+    first.SetValue("a", "changed");
+    ASSERT_TRUE(first.SaveSection());
+    EXPECT_EQ(readFile(Path("ImgData.ini")), "[Roll1]\r\na=changed\r\n[Roll2]\r\nb=2\r\n");
+}
+
+// Viewers saving their own rolls into one data file at the same moment lose none of each
+// other's sections.
+TEST_F(ProfileFileTest, ConcurrentSavesKeepEverySection) {
+    constexpr int kSavers = 4;
+    constexpr int kSaves = 40;
+    std::vector<std::thread> savers;
+    for (int roll = 1; roll <= kSavers; ++roll) {
+        savers.emplace_back([this, roll] {
+            CProfileFile profile = Profile();
+            profile.LoadSection(std::to_string(roll));
+            for (int n = 1; n <= kSaves; ++n) {
+                profile.SetValue("n", std::to_string(n));
+                profile.SaveSection();
+            }
+        });
+    }
+    for (std::thread& saver : savers)
+        saver.join();
+    for (int roll = 1; roll <= kSavers; ++roll) {
+        CProfileFile profile = Profile();
+        ASSERT_TRUE(profile.LoadSection(std::to_string(roll))) << roll;
+        EXPECT_EQ(profile.GetValue("n"), std::to_string(kSaves)) << roll;
+    }
+    EXPECT_EQ(folderEntries(m_dir), Lines{"ImgData.ini"});
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+TEST_F(ProfileFileTest, SaveFollowsTheFileAsTheDiskSpellsIt) {
+    // A disc made elsewhere may spell the file in other letters; a link may stand for it.
+    writeFile(Path("imgdata.INI"), "[Roll1]\r\na=1\r\n");
+    fs::create_symlink(Path("imgdata.INI"), Path("link.ini"));
+    for (const std::string name : {"ImgData.ini", "link.ini"}) {
+        SCOPED_TRACE(name);
+        CProfileFile profile = Profile(name);
+        ASSERT_TRUE(profile.LoadSection("1"));
+        profile.SetValue("a", name);
+        ASSERT_TRUE(profile.SaveSection());
+        EXPECT_EQ(readFile(Path("imgdata.INI")), "[Roll1]\r\na=" + name + "\r\n");
+    }
+    EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
+    EXPECT_EQ(folderEntries(m_dir), (Lines{"imgdata.INI", "link.ini"}));
+}
+
+} // namespace
