@@ -25,6 +25,10 @@ public:
     CFd& operator=(const CFd&) = delete;
     int Get() const { return m_fd; }
     int Release() { return std::exchange(m_fd, -1); }
+    void Reset(int fd) {
+        Close();
+        m_fd = fd;
+    }
     bool Close() {
         const int fd = std::exchange(m_fd, -1);
         return fd < 0 || ::close(fd) == 0;
@@ -119,8 +123,13 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
 }
 
 CLockedTextFile::~CLockedTextFile() {
-    if (m_fd >= 0)
-        ::close(m_fd); // releases the lock
+    if (m_fd < 0)
+        return;
+    // A file this save created but never filled goes again: an empty data file left by a failed
+    // first save would pass for a real one (a local copy that is never seeded from the disc).
+    if (m_bCreated)
+        ::unlink(m_strPath.c_str());
+    ::close(m_fd); // releases the lock
 }
 
 bool CLockedTextFile::Open(const std::string& path) {
@@ -128,7 +137,14 @@ bool CLockedTextFile::Open(const std::string& path) {
     // A saver that waited for the lock may find the file replaced by the saver before it: it then
     // locks the new file instead, so the merge always starts from the latest contents.
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        CFd fd(::open(m_strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        CFd fd(::open(m_strPath.c_str(), O_RDWR | O_CLOEXEC));
+        bool created = false;
+        if (fd.Get() < 0 && errno == ENOENT) {
+            fd.Reset(::open(m_strPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (fd.Get() < 0 && errno == EEXIST)
+                continue; // another saver made it just now
+            created = fd.Get() >= 0;
+        }
         if (fd.Get() < 0)
             return false;
         int rc;
@@ -144,6 +160,7 @@ bool CLockedTextFile::Open(const std::string& path) {
         if (::stat(m_strPath.c_str(), &named) == 0 && named.st_dev == locked.st_dev &&
             named.st_ino == locked.st_ino) {
             m_fd = fd.Release();
+            m_bCreated = created;
             return true;
         }
     }
@@ -201,6 +218,7 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
     if (::rename(tempPath.c_str(), m_strPath.c_str()) != 0)
         return false;
     remover.path = nullptr;
+    m_bCreated = false;
     syncFolder(folder);
     return true;
 }

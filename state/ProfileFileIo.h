@@ -26,7 +26,8 @@ public:
     CLockedTextFile(const CLockedTextFile&) = delete;
     CLockedTextFile& operator=(const CLockedTextFile&) = delete;
 
-    // Opens the file for reading and writing, creating it (empty) when missing, and locks it.
+    // Opens the file for reading and writing and locks it. A missing file is created empty, and
+    // removed again unless `Replace` fills it.
     bool Open(const std::string& path);
     // Every line of the file as it is on disk now.
     bool ReadLines(std::vector<std::string>& lines);
@@ -35,7 +36,8 @@ public:
 
 private:
     int m_fd = -1;
-    std::string m_strPath; // the file the lock is on (a symbolic link resolved)
+    bool m_bCreated = false; // Open created the file and nothing has replaced it yet
+    std::string m_strPath;   // the file the lock is on (a symbolic link resolved)
 };
 
 // Test seam: called with the temporary file's path after it was written and closed, just before it

@@ -381,13 +381,28 @@ TEST_F(ProfileFileTest, WriteFailuresShowWriteError) {
 }
 
 // A save that fails after the new contents were written to the temporary file (a crash, a full
-// disk, a failed rename) leaves the old file whole and no temporary file behind.
+// disk, a failed rename) leaves the old file whole, or no file where there was none, and no
+// temporary file behind.
 TEST_F(ProfileFileTest, InterruptedSaveKeepsTheOldFile) {
-    const std::string original = "[Roll1]\r\na=1\r\n[Roll2]\r\nb=2\r\n";
-    for (const bool saveValue : {false, true}) {
-        SCOPED_TRACE(saveValue ? "SaveValue" : "SaveSection");
+    struct Case {
+        const char* name;
+        bool saveValue;
+        std::optional<std::string> file;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"SaveSection", false, "[Roll1]\r\na=1\r\n[Roll2]\r\nb=2\r\n",
+         "[Roll1]\r\na=changed\r\n[Roll2]\r\nb=2\r\n"},
+        {"SaveValue", true, "[Roll1]\r\na=1\r\n[Roll2]\r\nb=2\r\n",
+         "[Roll1]\r\na=changed\r\n[Roll2]\r\nb=2\r\n"},
+        {"first save of a new file", false, std::nullopt, "[Roll1]\r\na=changed\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ScriptMessageBoxes({});
-        writeFile(Path("ImgData.ini"), original);
+        fs::remove(Path("ImgData.ini"));
+        if (c.file)
+            writeFile(Path("ImgData.ini"), *c.file);
         std::string written;
         SetReplaceHook([&](const std::string& tempPath) {
             written = readFile(tempPath);
@@ -395,12 +410,16 @@ TEST_F(ProfileFileTest, InterruptedSaveKeepsTheOldFile) {
             return false;
         });
         CProfileFile profile = Profile();
-        ASSERT_TRUE(profile.LoadSection("1"));
+        profile.LoadSection("1");
         profile.SetValue("a", "changed");
-        EXPECT_FALSE(saveValue ? profile.SaveValue("a") : profile.SaveSection());
-        EXPECT_EQ(written, "[Roll1]\r\na=changed\r\n[Roll2]\r\nb=2\r\n");
-        EXPECT_EQ(readFile(Path("ImgData.ini")), original);
-        EXPECT_EQ(folderEntries(m_dir), Lines{"ImgData.ini"});
+        EXPECT_FALSE(c.saveValue ? profile.SaveValue("a") : profile.SaveSection());
+        EXPECT_EQ(written, c.written);
+        if (c.file) {
+            EXPECT_EQ(readFile(Path("ImgData.ini")), *c.file);
+            EXPECT_EQ(folderEntries(m_dir), Lines{"ImgData.ini"});
+        } else {
+            EXPECT_EQ(folderEntries(m_dir), Lines{});
+        }
         EXPECT_FALSE(profile.m_bWritten);
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         EXPECT_EQ(RecordedMessageBoxes()[0].text,
@@ -408,7 +427,7 @@ TEST_F(ProfileFileTest, InterruptedSaveKeepsTheOldFile) {
 
         // The failed save released the file: the next one goes through.
         SetReplaceHook({});
-        EXPECT_TRUE(saveValue ? profile.SaveValue("a") : profile.SaveSection());
+        EXPECT_TRUE(c.saveValue ? profile.SaveValue("a") : profile.SaveSection());
         EXPECT_EQ(readFile(Path("ImgData.ini")), written);
     }
 }
