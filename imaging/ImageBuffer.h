@@ -38,6 +38,9 @@ public:
     ~CImageBuffer();
     CImageBuffer(const CImageBuffer&) = delete;
     CImageBuffer& operator=(const CImageBuffer&) = delete;
+    // Moving hands the block over, as Swap does; the moved-from buffer is left empty.
+    CImageBuffer(CImageBuffer&& other) noexcept;
+    CImageBuffer& operator=(CImageBuffer&& other) noexcept;
 
     int SetFormat(CPicture* owner, int format);
     void FitAllocRect();
@@ -48,6 +51,8 @@ public:
     void MoveTo(int x, int y);
     void CopyIntersection(const CImageBuffer& source);
     CImageBuffer& Assign(const CImageBuffer& source);
+    // A view of memory this buffer did not allocate; with owns set, the memory must come from
+    // std::malloc and is released with std::free.
     void Attach(std::uint8_t* pixels, int format, CPicture* owner, int stride, const CRect& rect,
                 bool owns);
     CImageBuffer& Swap(CImageBuffer& other);
