@@ -117,6 +117,11 @@ bool MountOfExisting(const std::string& path, MountEntry& mount) {
     if (real.empty())
         return false;
     std::vector<MountEntry> table = ReadMountTable();
+    if (table.empty()) {
+        // No mount table: everything is on one plain disk.
+        mount = MountEntry{0, 0, "/", {}, {}};
+        return true;
+    }
     const MountEntry* found = FindMount(table, real);
     if (!found)
         return false;
@@ -177,6 +182,10 @@ DriveType GetDriveType(const std::string& path) {
     MountEntry mount;
     if (!MountOfExisting(path, mount))
         return DriveType::NoRootDir;
+    return DriveTypeOfMount(mount);
+}
+
+DriveType DriveTypeOfMount(const MountEntry& mount) {
     if (IsOneOf(mount.fsType, {"iso9660", "udf"}))
         return DriveType::CdRom;
     if (IsUnder(mount.mountPoint, "/media") || IsUnder(mount.mountPoint, "/run/media") ||

@@ -20,8 +20,12 @@ std::vector<MountEntry> ReadMountTable();
 
 // The mount point of the mount that holds the absolute path `path`, judged by the text alone (the
 // longest mount point that is the path or one of its leading folders; the later of equal ones).
-// "/" when the mount table cannot be read; empty for a relative path.
+// "/" when the mount table cannot be read (one plain disk holds everything); empty for a
+// relative path.
 std::string MountPointOf(const std::string& path);
+
+// The type of a mounted file system, by the rules of GetDriveType.
+DriveType DriveTypeOfMount(const MountEntry& mount);
 
 // Type of the drive holding `path` (any path on it; a relative path counts from the current
 // directory). CdRom for iso9660 and udf; Removable for a removable block device or a mount under
