@@ -1,6 +1,9 @@
 #include "resources/Bitmaps.h"
 
 #include <algorithm>
+#include <map>
+
+#include "platform/Resources.h"
 
 namespace {
 
@@ -744,4 +747,28 @@ int BitmapPixelIndex(const CBitmapResource& bitmap, int x, int y) {
         return c - 'A' + 10;
     }
     return -1;
+}
+
+const IndexedImage* BitmapImage(int id) {
+    static const std::map<int, IndexedImage> images = [] {
+        std::map<int, IndexedImage> built;
+        for (const CBitmapResource& bitmap : AllBitmapResources()) {
+            IndexedImage& image = built[bitmap.nId];
+            image.width = bitmap.nWidth;
+            image.height = bitmap.nHeight;
+            for (const CBitmapColor& c : kBitmapPalette) {
+                image.palette.push_back(RGB(c.r, c.g, c.b));
+            }
+            image.indices.reserve(static_cast<size_t>(bitmap.nWidth) * bitmap.nHeight);
+            for (int y = 0; y < bitmap.nHeight; ++y) {
+                for (int x = 0; x < bitmap.nWidth; ++x) {
+                    image.indices.push_back(
+                        static_cast<BYTE>(std::max(0, BitmapPixelIndex(bitmap, x, y))));
+                }
+            }
+        }
+        return built;
+    }();
+    const auto it = images.find(id);
+    return it == images.end() ? nullptr : &it->second;
 }

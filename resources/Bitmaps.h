@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+struct IndexedImage;
+
 // The button bitmaps (26 x 26) and the program icon (32 x 32), 16 colours each. Every row is a
 // string of hex digits '0' to 'F', one a pixel, indexing kBitmapPalette; 0 is black, the colour
 // behind every button, so the pictures need no mask.
@@ -47,3 +49,8 @@ std::span<const CBitmapResource> AllBitmapResources();
 
 // The palette index of pixel (x, y); -1 outside the bitmap or for a character that is no hex digit.
 int BitmapPixelIndex(const CBitmapResource& bitmap, int x, int y);
+
+// The bitmap or icon as the platform's paletted image, for the resource look-ups the platform
+// layer draws buttons and the window icon from. Built on first use and kept for the run; nullptr
+// for an unknown id.
+const IndexedImage* BitmapImage(int id);

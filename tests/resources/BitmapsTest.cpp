@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Resources.h"
 #include "resources/Bitmaps.h"
 
 namespace {
@@ -42,6 +43,24 @@ TEST_P(BitmapResourceTest, ExistsWithItsSizeAndOnlyPaletteDigits) {
     }
     // A picture, not an empty or flat square.
     EXPECT_GE(colours.size(), 2u);
+
+    // The platform's copy shows the same pixels in the same colours.
+    const IndexedImage* image = BitmapImage(c.nId);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->width, c.nSize);
+    ASSERT_EQ(image->height, c.nSize);
+    ASSERT_EQ(image->indices.size(), static_cast<size_t>(c.nSize * c.nSize));
+    ASSERT_EQ(image->palette.size(), 16u);
+    for (int y = 0; y < c.nSize; ++y) {
+        for (int x = 0; x < c.nSize; ++x) {
+            const int index = BitmapPixelIndex(*bitmap, x, y);
+            const COLORREF expected =
+                RGB(kBitmapPalette[index].r, kBitmapPalette[index].g, kBitmapPalette[index].b);
+            ASSERT_EQ(image->palette[image->indices[static_cast<size_t>(y * c.nSize + x)]],
+                      expected)
+                << "(" << x << ", " << y << ")";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIds, BitmapResourceTest, testing::ValuesIn(kCases),
@@ -57,6 +76,7 @@ TEST(BitmapResources, ListHoldsExactlyTheKnownIdsInOrder) {
     }
     EXPECT_EQ(FindBitmapResource(137), nullptr);
     EXPECT_EQ(FindBitmapResource(0), nullptr);
+    EXPECT_EQ(BitmapImage(137), nullptr);
 }
 
 TEST(BitmapResources, PixelIndexOutsideIsMinusOne) {
