@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "catalog/RollInfo.h"
+
+namespace {
+
+TEST(RollNumberOfFolder, FromTheFolderName) {
+    struct Case {
+        const char* path;
+        int number;
+    } cases[] = {
+        {"/d/Images/Roll12", 12},
+        {"/d/Images/roll 3", 3},
+        {"/d/Images/Roll007", 7},
+        {"/d/Images/Roll12b", 12},
+        {"/d/Images/RollA", 0},
+        {"/d/Images/Roll", 0},
+        {"/d/Images/Roll-2", -2},
+        {"/d/Images/RollCall", 0},
+        {"/d/Payroll/Images/Roll4", 4},
+        {"/d/Payroll", 0},
+        {"/d/MyROLL5x", 5},
+        {"Roll9", 9},
+        {"/d/Images/Roll1/", 0},
+        {"/d/Roll5/Images", 0},
+        {"/d/Images/Roll99999999999", 2147483647},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RollNumberOfFolder(c.path), c.number) << c.path;
+}
+
+std::vector<CRollInfo> Rolls(std::initializer_list<std::pair<const char*, int>> list) {
+    std::vector<CRollInfo> rolls;
+    for (const auto& [path, number] : list)
+        InsertRollOrdered(rolls, CRollInfo{path, number, 0});
+    return rolls;
+}
+
+TEST(InsertRollOrdered, AscendingAndStable) {
+    auto rolls = Rolls({{"a10", 10}, {"a2", 2}, {"a3", 3}, {"b3", 3}, {"a1", 1}, {"c3", 3}});
+    std::vector<std::string> order;
+    for (const CRollInfo& roll : rolls)
+        order.push_back(roll.m_strPath);
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2", "a3", "b3", "c3", "a10"}));
+}
+
+TEST(RollLookups, FirstMatchOrZero) {
+    auto rolls = Rolls({{"/r/Roll3", 3}, {"/r/Roll1", 1}, {"/r/Roll03", 3}});
+    BindRollButtons(rolls);
+    ASSERT_EQ(rolls.size(), 3u);
+    EXPECT_EQ(rolls[0].m_nButtonId, 1038);
+    EXPECT_EQ(rolls[1].m_nButtonId, 1040);
+    EXPECT_EQ(rolls[2].m_nButtonId, 1041);
+
+    EXPECT_EQ(RollPathByNumber(rolls, 1), "/r/Roll1");
+    EXPECT_EQ(RollPathByNumber(rolls, 3), "/r/Roll3"); // the first of the two threes
+    EXPECT_EQ(RollPathByNumber(rolls, 2), "");
+    EXPECT_EQ(RollPathByNumber(rolls, 0), "");
+    EXPECT_EQ(RollNumberByButton(rolls, 1040), 3);
+    EXPECT_EQ(RollNumberByButton(rolls, 1041), 3);
+    EXPECT_EQ(RollNumberByButton(rolls, 1042), 0);
+    EXPECT_EQ(ButtonByRollNumber(rolls, 3), 1040);
+    EXPECT_EQ(ButtonByRollNumber(rolls, 7), 0);
+    EXPECT_EQ(RollNumberByButton({}, 1038), 0);
+}
+
+TEST(BindRollButtons, TwelveButtonsInBindingOrder) {
+    std::vector<CRollInfo> rolls(14);
+    BindRollButtons(rolls);
+    const int order[] = {1038, 1040, 1041, 1042, 1039, 1043, 1044, 1045, 1046, 1047, 1048, 1049};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(rolls[i].m_nButtonId, order[i]) << i;
+    EXPECT_EQ(rolls[12].m_nButtonId, 0);
+}
+
+} // namespace
