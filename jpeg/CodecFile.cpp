@@ -1,0 +1,128 @@
+#include "jpeg/CodecFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The folder part of a path ("." when it has none) and the name part.
+void SplitTarget(const std::string& path, std::string& folder, std::string& name) {
+    std::string::size_type slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        folder = ".";
+        name = path;
+    } else {
+        folder = slash == 0 ? "/" : path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+}
+
+mode_t NewFileMode() {
+    mode_t mask = umask(022);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+CCodecFile::~CCodecFile() {
+    Close();
+}
+
+bool CCodecFile::Open(const std::string& path, unsigned flags, int* error) {
+    Close();
+    m_bWriting = (flags & modeWrite) != 0;
+    if (!m_bWriting) {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } else {
+        std::string folder, name;
+        SplitTarget(path, folder, name);
+        std::string pattern = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        m_fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+        if (m_fd >= 0) {
+            m_strTarget = path;
+            m_strTemporary = buffer.data();
+            struct stat existing {};
+            mode_t mode =
+                ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+            ::fchmod(m_fd, mode);
+        }
+    }
+    if (m_fd < 0 && error != nullptr) {
+        *error = errno;
+    }
+    return m_fd >= 0;
+}
+
+int CCodecFile::Read(void* buffer, int count) {
+    if (m_fd < 0 || count <= 0) {
+        return 0;
+    }
+    ssize_t n;
+    do {
+        n = ::read(m_fd, buffer, static_cast<std::size_t>(count));
+    } while (n < 0 && errno == EINTR);
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+bool CCodecFile::Write(const void* buffer, int count) {
+    if (m_fd < 0) {
+        return false;
+    }
+    const char* p = static_cast<const char*>(buffer);
+    std::size_t left = count > 0 ? static_cast<std::size_t>(count) : 0;
+    while (left > 0) {
+        ssize_t n = ::write(m_fd, p, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Written data go straight to the system; durability is made sure once, by Commit.
+bool CCodecFile::Flush() {
+    return m_fd >= 0;
+}
+
+bool CCodecFile::SeekToBegin() {
+    return m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0;
+}
+
+bool CCodecFile::Commit() {
+    if (m_fd < 0 || !m_bWriting) {
+        return false;
+    }
+    bool ok = ::fsync(m_fd) == 0;
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
+    if (ok && ::rename(m_strTemporary.c_str(), m_strTarget.c_str()) == 0) {
+        m_strTemporary.clear();
+        return true;
+    }
+    ::unlink(m_strTemporary.c_str());
+    m_strTemporary.clear();
+    return false;
+}
+
+void CCodecFile::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_strTemporary.empty()) {
+        ::unlink(m_strTemporary.c_str());
+        m_strTemporary.clear();
+    }
+}

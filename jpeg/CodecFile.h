@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+// The file the codec reads from or writes to. A file opened for writing is a temporary file in
+// the target's folder; Commit renames it over the target, so a failed write never harms an
+// existing file and leaves no partial file behind.
+class CCodecFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeCreate = 0x1000,
+    };
+
+    CCodecFile() = default;
+    ~CCodecFile();
+    CCodecFile(const CCodecFile&) = delete;
+    CCodecFile& operator=(const CCodecFile&) = delete;
+
+    // False when the file cannot be opened (or, for writing, the temporary cannot be created);
+    // error receives errno then.
+    bool Open(const std::string& path, unsigned flags, int* error = nullptr);
+    bool IsOpen() const { return m_fd >= 0; }
+    // Bytes read, 0 at end of file or on a read error.
+    int Read(void* buffer, int count);
+    // True when all bytes were written.
+    bool Write(const void* buffer, int count);
+    bool Flush();
+    bool SeekToBegin();
+    // Makes the written file the target: data synced, then renamed over it.
+    bool Commit();
+    // Closes the file; an uncommitted temporary is removed.
+    void Close();
+
+private:
+    int m_fd = -1;
+    bool m_bWriting = false;
+    std::string m_strTarget;
+    std::string m_strTemporary;
+};

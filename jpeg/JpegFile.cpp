@@ -1,0 +1,334 @@
+#include "jpeg/JpegFile.h"
+
+#include "imaging/PixelConvert.h"
+#include "jpeg/JpegGlue.h"
+
+#include <algorithm>
+
+// Every library call runs under a guard: error_exit destroys the library object and jumps back
+// to the setjmp of the codec call, which then cleans up and returns false. No C++ object with a
+// destructor is created between a setjmp and the library calls it guards.
+
+void CSizeList::SortByWidth() {
+    std::stable_sort(m_sizes.begin(), m_sizes.end(),
+                     [](const SIZE& a, const SIZE& b) { return a.cx < b.cx; });
+}
+
+SIZE CSizeList::Largest() const {
+    SIZE best{0, 0};
+    bool found = false;
+    for (const SIZE& s : m_sizes) {
+        if (!found || s.cx + s.cy > best.cx + best.cy) {
+            best = s;
+            found = true;
+        }
+    }
+    return best;
+}
+
+CJpegFile::CJpegFile() = default;
+
+CJpegFile::~CJpegFile() {
+    if (m_pCompress != nullptr && m_pCompress->info.mem != nullptr) {
+        jpeg_destroy_compress(&m_pCompress->info);
+    }
+    if (m_pDecompress != nullptr && m_pDecompress->info.mem != nullptr) {
+        jpeg_destroy_decompress(&m_pDecompress->info);
+    }
+}
+
+// Brings the decompression object back to its initial state (created, no source installed).
+void CJpegFile::ResetDecompressor() {
+    std::jmp_buf jump;
+    SJpegDecompressor* d = m_pDecompress.get();
+    d->error.jump = &jump;
+    if (setjmp(jump) != 0) {
+        return; // could not be created again; info.mem stays null and every later use fails
+    }
+    if (d->info.mem != nullptr) {
+        jpeg_destroy_decompress(&d->info);
+    }
+    d->info.err = &d->error.pub;
+    jpeg_create_decompress(&d->info);
+    d->error.jump = nullptr;
+}
+
+void CJpegFile::ResetCompressor() {
+    std::jmp_buf jump;
+    SJpegCompressor* c = m_pCompress.get();
+    c->error.jump = &jump;
+    if (setjmp(jump) != 0) {
+        return;
+    }
+    if (c->info.mem != nullptr) {
+        jpeg_destroy_compress(&c->info);
+    }
+    c->info.err = &c->error.pub;
+    jpeg_create_compress(&c->info);
+    c->error.jump = nullptr;
+}
+
+bool CJpegFile::Open(const std::string& path, unsigned flags, int* error) {
+    if (!m_bOpen) {
+        if (m_pFile == nullptr) {
+            m_pFile = std::make_unique<CCodecFile>();
+        }
+        m_strPath = path;
+        m_bOpen = m_pFile->Open(path, flags, error);
+        if (!m_bOpen) {
+            return false;
+        }
+    }
+    m_bWriting = (flags & modeWrite) != 0;
+    if (m_bWriting) {
+        return OpenForWriting();
+    }
+
+    if (m_pDecompress == nullptr) {
+        m_pDecompress = std::make_unique<SJpegDecompressor>();
+        JpegStdError(m_pDecompress->error);
+        ResetDecompressor();
+    }
+    SJpegDecompressor* d = m_pDecompress.get();
+    std::jmp_buf jump;
+    d->error.jump = &jump;
+    if (setjmp(jump) != 0 || d->info.mem == nullptr) {
+        d->error.jump = nullptr;
+        Close();
+        ResetDecompressor();
+        return false;
+    }
+    jpeg_cfile_src(&d->info, m_pFile.get());
+    m_pFile->SeekToBegin();
+    jpeg_read_header(&d->info, TRUE);
+    m_nImageWidth = static_cast<std::uint16_t>(d->info.image_width);
+    m_nImageHeight = static_cast<std::uint16_t>(d->info.image_height);
+    m_nComponents = static_cast<std::uint16_t>(d->info.num_components);
+    m_nScaleDenom = 1;
+    d->error.jump = nullptr;
+    // Read reads the header again from a fresh object.
+    ResetDecompressor();
+    if (d->info.mem == nullptr) {
+        Close();
+        return false;
+    }
+    jpeg_cfile_src(&d->info, m_pFile.get());
+    if (m_nComponents == 3) {
+        m_nFormat = PixelRGB24;
+    }
+    return true;
+}
+
+bool CJpegFile::OpenForWriting() {
+    if (m_pCompress == nullptr) {
+        m_pCompress = std::make_unique<SJpegCompressor>();
+        JpegStdError(m_pCompress->error);
+        ResetCompressor();
+    }
+    if (m_pCompress->info.mem == nullptr) {
+        Close();
+        return false;
+    }
+    jpeg_cfile_dest(&m_pCompress->info, m_pFile.get());
+    m_bStarted = false;
+    m_bFinished = false;
+    return true;
+}
+
+void CJpegFile::BuildSizeList() {
+    int w = m_nImageWidth;
+    int h = m_nImageHeight;
+    m_sizes.Add({w, h});
+    if (m_pDecompress == nullptr) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        w /= 2;
+        h /= 2;
+        if (w < 64 || h < 64) {
+            break;
+        }
+        m_sizes.Add({w, h});
+    }
+}
+
+bool CJpegFile::SetOutput(SIZE size, int format) {
+    if (m_pDecompress == nullptr) {
+        return false;
+    }
+    m_nFormat = format == PixelBGR24 ? PixelRGB24 : format;
+    int width = m_nImageWidth;
+    for (int i = 0; i < 4; ++i) {
+        if (width == size.cx) {
+            m_nScaleDenom = 1 << i;
+            break;
+        }
+        width /= 2;
+    }
+    return true;
+}
+
+namespace {
+
+// Rows of one and four components become 24-bit pixels of the buffer's order.
+void GreyToColour(std::uint8_t* target, const std::uint8_t* grey, int count) {
+    for (int i = 0; i < count; ++i, target += 3) {
+        target[0] = target[1] = target[2] = grey[i];
+    }
+}
+
+// Ink amounts (0 = no ink) to colour: each primary is what its ink and the black ink let through.
+void CmykToColour(std::uint8_t* target, const std::uint8_t* cmyk, int count, bool blueFirst) {
+    for (int i = 0; i < count; ++i, target += 3, cmyk += 4) {
+        int k = 255 - cmyk[3];
+        auto through = [k](int ink) {
+            return static_cast<std::uint8_t>(((255 - ink) * k + 127) / 255);
+        };
+        std::uint8_t r = through(cmyk[0]), g = through(cmyk[1]), b = through(cmyk[2]);
+        target[0] = blueFirst ? b : r;
+        target[1] = g;
+        target[2] = blueFirst ? r : b;
+    }
+}
+
+} // namespace
+
+bool CJpegFile::Read(CImageBuffer& buffer) {
+    buffer.Allocate();
+    if (!buffer.HasPixels() || buffer.m_nBytesPerPixel != 3 || m_pDecompress == nullptr ||
+        !m_bOpen || m_pDecompress->info.mem == nullptr) {
+        return false;
+    }
+    m_pFile->SeekToBegin();
+    SJpegDecompressor* d = m_pDecompress.get();
+    jpeg_decompress_struct* info = &d->info;
+    jpeg_cfile_src(info, m_pFile.get());
+
+    const CRect rect = buffer.m_rcImage;
+    const int left = std::max<int>(rect.left, 0);
+    std::jmp_buf jump;
+    d->error.jump = &jump;
+    if (setjmp(jump) != 0) {
+        d->error.jump = nullptr;
+        m_row.clear();
+        m_row.shrink_to_fit();
+        ResetDecompressor();
+        return false;
+    }
+    jpeg_read_header(info, TRUE);
+    info->scale_num = 1;
+    info->scale_denom = static_cast<unsigned>(m_nScaleDenom);
+    const int components = info->num_components;
+    // Three-component pictures come straight in the buffer's byte order, which is what
+    // decoding to red-green-blue and exchanging red and blue gives, without the extra pass.
+    const bool wide = components == 3;
+    if (components == 1) {
+        info->out_color_space = JCS_GRAYSCALE;
+    } else if (wide) {
+        info->out_color_space = buffer.m_nFormat == PixelBGR24 ? JCS_EXT_BGR : JCS_RGB;
+    }
+    jpeg_start_decompress(info);
+    const int outWidth = static_cast<int>(info->output_width);
+    const int outComponents = info->output_components;
+    const int copyWidth = std::max(0, std::min(outWidth, rect.right) - left);
+    // Rows wholly inside the image rectangle are decoded in place.
+    const bool direct = wide && rect.left == 0 && outWidth <= rect.right;
+    m_row.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outComponents));
+    while (info->output_scanline < info->output_height) {
+        const int y = static_cast<int>(info->output_scanline);
+        const bool inside = y >= rect.top && y < rect.bottom;
+        JSAMPROW row = inside && direct ? buffer.PixelAddress(0, y) : m_row.data();
+        jpeg_read_scanlines(info, &row, 1);
+        if (!inside || direct || copyWidth == 0) {
+            continue;
+        }
+        std::uint8_t* span = m_row.data() + static_cast<std::size_t>(left) * outComponents;
+        std::uint8_t* target = buffer.PixelAddress(left, y);
+        if (wide) {
+            ConvertPixels(target, buffer.m_nFormat, nullptr, copyWidth, span, buffer.m_nFormat,
+                          nullptr);
+        } else if (components == 1) {
+            GreyToColour(target, span, copyWidth);
+        } else if (outComponents == 4) {
+            if (m_bInvertCmyk) {
+                for (int i = 0; i < 4 * copyWidth; ++i) {
+                    span[i] = static_cast<std::uint8_t>(255 - span[i]);
+                }
+            }
+            CmykToColour(target, span, copyWidth, buffer.m_nFormat == PixelBGR24);
+        }
+    }
+    jpeg_finish_decompress(info);
+    d->error.jump = nullptr;
+    m_row.clear();
+    m_row.shrink_to_fit();
+    return true;
+}
+
+bool CJpegFile::Close() {
+    bool ok = true;
+    if (m_pFile != nullptr && m_bOpen) {
+        if (m_bWriting && m_bFinished) {
+            ok = m_pFile->Commit();
+        } else {
+            ok = !m_bWriting;
+            m_pFile->Close();
+        }
+    }
+    m_bOpen = false;
+    m_bFinished = false;
+    return ok;
+}
+
+void CJpegFile::SetImageSize(SIZE size) {
+    if (size.cx != 0 || size.cy != 0) {
+        m_sizes.RemoveAll();
+        m_sizes.Add(size);
+    }
+}
+
+bool CJpegFile::WriteRow(int /*row*/, const std::uint8_t* pixels) {
+    // After a failure the compressor has no destination until the file is opened again.
+    if (m_pCompress == nullptr || m_pCompress->info.mem == nullptr ||
+        m_pCompress->info.dest == nullptr) {
+        return false;
+    }
+    SJpegCompressor* c = m_pCompress.get();
+    jpeg_compress_struct* info = &c->info;
+    std::jmp_buf jump;
+    c->error.jump = &jump;
+    if (setjmp(jump) != 0) {
+        c->error.jump = nullptr;
+        m_row.clear();
+        m_row.shrink_to_fit();
+        m_bStarted = false;
+        ResetCompressor();
+        return false;
+    }
+    if (!m_bStarted) {
+        if (m_sizes.IsEmpty()) {
+            c->error.jump = nullptr;
+            return false;
+        }
+        info->image_width = static_cast<JDIMENSION>(m_sizes[0].cx);
+        info->image_height = static_cast<JDIMENSION>(m_sizes[0].cy);
+        info->input_components = BytesPerPixel(m_nFormat);
+        info->in_color_space = info->input_components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+        m_row.resize(static_cast<std::size_t>(info->input_components) * info->image_width);
+        jpeg_set_defaults(info);
+        jpeg_set_quality(info, m_nQuality, TRUE);
+        jpeg_start_compress(info, TRUE);
+        m_bStarted = true;
+    }
+    std::copy(pixels, pixels + m_row.size(), m_row.begin());
+    JSAMPROW row = m_row.data();
+    jpeg_write_scanlines(info, &row, 1);
+    if (info->next_scanline >= info->image_height) {
+        jpeg_finish_compress(info);
+        m_bFinished = true;
+        m_row.clear();
+        m_row.shrink_to_fit();
+    }
+    c->error.jump = nullptr;
+    return true;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "imaging/ImageBuffer.h"
+#include "jpeg/CodecFile.h"
+#include "platform/GdiTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SJpegCompressor;
+struct SJpegDecompressor;
+
+// Sizes at which a picture can be decoded (or the one size it is written at).
+class CSizeList {
+public:
+    void Add(SIZE size) { m_sizes.push_back(size); }
+    void RemoveAll() { m_sizes.clear(); }
+    int GetSize() const { return static_cast<int>(m_sizes.size()); }
+    bool IsEmpty() const { return m_sizes.empty(); }
+    const SIZE& operator[](int i) const { return m_sizes[static_cast<std::size_t>(i)]; }
+    // Ascending width; equal widths keep their order.
+    void SortByWidth();
+    // The size with the greatest width + height, the first on a tie; (0, 0) when empty.
+    SIZE Largest() const;
+
+private:
+    std::vector<SIZE> m_sizes;
+};
+
+// The codec object: one per file operation. Reads JPEG files into image buffers, at full size or
+// scaled down by 2, 4 or 8, and writes rows of pixels as a JPEG file. Library failures make the
+// call that met them return false.
+class CJpegFile {
+public:
+    static constexpr unsigned modeRead = CCodecFile::modeRead;
+    static constexpr unsigned modeWrite = CCodecFile::modeWrite;
+    static constexpr unsigned modeCreate = CCodecFile::modeCreate;
+
+    CJpegFile();
+    ~CJpegFile();
+    CJpegFile(const CJpegFile&) = delete;
+    CJpegFile& operator=(const CJpegFile&) = delete;
+
+    // Reading: opens the file and reads its header. Writing (modeCreate | modeWrite): creates the
+    // file and readies the compressor; the file replaces the target only when Close finds the
+    // whole picture written.
+    bool Open(const std::string& path, unsigned flags, int* error = nullptr);
+    void BuildSizeList();
+    bool SetOutput(SIZE size, int format);
+    bool Read(CImageBuffer& buffer);
+    // Closes the file. After writing, true only when the complete file took the target's place.
+    bool Close();
+
+    void SetImageSize(SIZE size);
+    bool WriteRow(int row, const std::uint8_t* pixels);
+
+    int m_nFormat = PixelRGB24;
+    std::string m_strPath;
+    CSizeList m_sizes;
+    std::unique_ptr<SJpegCompressor> m_pCompress;
+    std::unique_ptr<SJpegDecompressor> m_pDecompress;
+    std::vector<std::uint8_t> m_row;
+    std::uint16_t m_nComponents = 0;
+    std::uint16_t m_nImageHeight = 0;
+    std::uint16_t m_nImageWidth = 0;
+    bool m_bStarted = false;
+    int m_nQuality = 80;
+    int m_nScaleDenom = 1;
+    std::unique_ptr<CCodecFile> m_pFile;
+    bool m_bOpen = false;
+    bool m_bInvertCmyk = true;
+
+private:
+    bool OpenForWriting();
+    void ResetDecompressor();
+    void ResetCompressor();
+    bool m_bWriting = false;
+    bool m_bFinished = false;
+};

@@ -1,0 +1,155 @@
+#include "jpeg/JpegGlue.h"
+
+#include <cstdlib>
+
+#include <jerror.h>
+
+namespace {
+
+struct SFileSource {
+    jpeg_source_mgr pub;
+    CCodecFile* file;
+    JOCTET* buffer;
+    boolean startOfFile;
+};
+
+struct SFileDestination {
+    jpeg_destination_mgr pub;
+    CCodecFile* file;
+    JOCTET* buffer;
+};
+
+// Library messages are diagnostics only; nothing reaches the user from here.
+void OutputMessage(j_common_ptr cinfo) {
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+}
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+    (*cinfo->err->output_message)(cinfo);
+    auto* error = reinterpret_cast<SJpegErrorManager*>(cinfo->err);
+    std::jmp_buf* jump = error->jump;
+    jpeg_destroy(cinfo);
+    if (jump == nullptr) {
+        std::abort(); // a library call outside a guard: never returns into the library
+    }
+    std::longjmp(*jump, 1);
+}
+
+void InitSource(j_decompress_ptr cinfo) {
+    reinterpret_cast<SFileSource*>(cinfo->src)->startOfFile = TRUE;
+}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<SFileSource*>(cinfo->src);
+    int count = JpegFileRead(src->file, src->buffer, kJpegFileBufferSize);
+    if (count == 0) {
+        // A file that ends early fails: no end-of-image marker is made up for missing data.
+        if (src->startOfFile) {
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        }
+        ERREXIT(cinfo, JWRN_JPEG_EOF);
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = static_cast<std::size_t>(count);
+    src->startOfFile = FALSE;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) {
+        return;
+    }
+    jpeg_source_mgr* src = cinfo->src;
+    while (count > static_cast<long>(src->bytes_in_buffer)) {
+        count -= static_cast<long>(src->bytes_in_buffer);
+        FillInputBuffer(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void InitDestination(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<SFileDestination*>(cinfo->dest);
+    dest->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, kJpegFileBufferSize * sizeof(JOCTET)));
+    dest->pub.next_output_byte = dest->buffer;
+    dest->pub.free_in_buffer = kJpegFileBufferSize;
+}
+
+boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<SFileDestination*>(cinfo->dest);
+    if (JpegFileWrite(dest->file, dest->buffer, kJpegFileBufferSize) != kJpegFileBufferSize) {
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+    dest->pub.next_output_byte = dest->buffer;
+    dest->pub.free_in_buffer = kJpegFileBufferSize;
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<SFileDestination*>(cinfo->dest);
+    int pending = kJpegFileBufferSize - static_cast<int>(dest->pub.free_in_buffer);
+    if (pending != 0 && JpegFileWrite(dest->file, dest->buffer, pending) != pending) {
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+    if (JpegFileFlush(dest->file) != 0) {
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+}
+
+} // namespace
+
+jpeg_error_mgr* JpegStdError(SJpegErrorManager& error) {
+    jpeg_error_mgr* pub = jpeg_std_error(&error.pub);
+    pub->error_exit = ErrorExit;
+    pub->output_message = OutputMessage;
+    error.jump = nullptr;
+    return pub;
+}
+
+void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file) {
+    if (cinfo->src == nullptr) {
+        auto common = reinterpret_cast<j_common_ptr>(cinfo);
+        auto* src = static_cast<SFileSource*>(
+            (*cinfo->mem->alloc_small)(common, JPOOL_PERMANENT, sizeof(SFileSource)));
+        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(
+            common, JPOOL_PERMANENT, kJpegFileBufferSize * sizeof(JOCTET)));
+        cinfo->src = &src->pub;
+    }
+    auto* src = reinterpret_cast<SFileSource*>(cinfo->src);
+    src->pub.init_source = InitSource;
+    src->pub.fill_input_buffer = FillInputBuffer;
+    src->pub.skip_input_data = SkipInputData;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = TermSource;
+    src->file = file;
+    src->pub.bytes_in_buffer = 0;
+    src->pub.next_input_byte = nullptr;
+}
+
+void jpeg_cfile_dest(j_compress_ptr cinfo, CCodecFile* file) {
+    if (cinfo->dest == nullptr) {
+        cinfo->dest = static_cast<jpeg_destination_mgr*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(SFileDestination)));
+    }
+    auto* dest = reinterpret_cast<SFileDestination*>(cinfo->dest);
+    dest->pub.init_destination = InitDestination;
+    dest->pub.empty_output_buffer = EmptyOutputBuffer;
+    dest->pub.term_destination = TermDestination;
+    dest->file = file;
+}
+
+int JpegFileRead(CCodecFile* file, void* buffer, int count) {
+    return file->Read(buffer, count);
+}
+
+int JpegFileWrite(CCodecFile* file, const void* buffer, int count) {
+    return file->Write(buffer, count) ? count : 0;
+}
+
+int JpegFileFlush(CCodecFile* file) {
+    return file->Flush() ? 0 : 1;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The glue between the codec object and libjpeg: the file-backed source and destination managers
+// and the error manager whose error_exit leaves the library with longjmp. Only the codec's own
+// sources include this header.
+
+#include "jpeg/CodecFile.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+constexpr int kJpegFileBufferSize = 4096;
+
+// The standard error manager with error_exit replaced: it destroys the library object and jumps
+// to the guard armed by the codec call that is running (jump), which then reports failure.
+struct SJpegErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf* jump;
+};
+
+struct SJpegDecompressor {
+    jpeg_decompress_struct info;
+    SJpegErrorManager error;
+};
+
+struct SJpegCompressor {
+    jpeg_compress_struct info;
+    SJpegErrorManager error;
+};
+
+// Sets up the standard error manager with the replaced error_exit and silent messages.
+jpeg_error_mgr* JpegStdError(SJpegErrorManager& error);
+
+void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file);
+void jpeg_cfile_dest(j_compress_ptr cinfo, CCodecFile* file);
+
+int JpegFileRead(CCodecFile* file, void* buffer, int count);
+int JpegFileWrite(CCodecFile* file, const void* buffer, int count);
+int JpegFileFlush(CCodecFile* file);
