@@ -1,5 +1,6 @@
 #include "platform/Drives.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -156,6 +157,21 @@ bool IsOneOf(const std::string& s, std::initializer_list<const char*> list) {
     return false;
 }
 
+// The volume identifier of an ISO 9660 file system, read from its primary volume descriptor
+// (sector 16): a disc still has its label where no label links are kept.
+std::string ReadIsoVolumeId(const std::string& device) {
+    std::ifstream in(device, std::ios::binary);
+    char sector[2048];
+    if (!in.seekg(16 * 2048) || !in.read(sector, sizeof sector))
+        return {};
+    if (sector[0] != 1 || std::string(sector + 1, 5) != "CD001")
+        return {};
+    std::string id(sector + 40, 32);
+    id.erase(std::min(id.find('\0'), id.size()));
+    id.erase(id.find_last_not_of(' ') + 1);
+    return id;
+}
+
 } // namespace
 
 std::vector<MountEntry> ReadMountTable() {
@@ -213,6 +229,10 @@ bool GetVolumeLabel(const std::string& path, std::string& label) {
             label = UnescapeHex(entry.name);
             return !label.empty();
         }
+    }
+    if (mount.fsType == "iso9660") {
+        label = ReadIsoVolumeId(device);
+        return !label.empty();
     }
     return false;
 }

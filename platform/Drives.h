@@ -33,8 +33,9 @@ DriveType DriveTypeOfMount(const MountEntry& mount);
 // NoRootDir when the path does not exist.
 DriveType GetDriveType(const std::string& path);
 
-// The label of the file system holding `path`, as the system's label links name it. False when
-// the file system has no label or it cannot be read.
+// The label of the file system holding `path`, as the system's label links name it (for an
+// ISO 9660 disc without a link, the volume identifier read from the disc). False when the file
+// system has no label or it cannot be read.
 bool GetVolumeLabel(const std::string& path, std::string& label);
 
 // Test seam: where the mount table, the label links (/dev/disk/by-label) and the block devices by

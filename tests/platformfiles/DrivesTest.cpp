@@ -96,6 +96,18 @@ TEST_F(DrivesTest, VolumeLabels) {
     ASSERT_TRUE(GetVolumeLabel(m_temp / "usb", label));
     EXPECT_EQ(label, "MY PICS");
     EXPECT_FALSE(GetVolumeLabel(m_temp / "fixed", label));
+    // A disc without a label link: the volume identifier of its primary descriptor.
+    ASSERT_EQ(::unlink((m_temp / "by-label/PHOTOS01").c_str()), 0);
+    EXPECT_FALSE(GetVolumeLabel(m_temp / "cd", label));
+    std::string disc(16 * 2048, '\0');
+    std::string descriptor(2048, '\0');
+    descriptor.replace(0, 6,
+                       "\x01"
+                       "CD001");
+    descriptor.replace(40, 32, "HOLIDAY 2026                    ");
+    m_temp.WriteFile("dev/sr0", disc + descriptor);
+    ASSERT_TRUE(GetVolumeLabel(m_temp / "cd", label));
+    EXPECT_EQ(label, "HOLIDAY 2026");
     EXPECT_FALSE(GetVolumeLabel(m_temp / "nothing", label));
 }
 
