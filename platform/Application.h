@@ -2,11 +2,11 @@
 
 #include <memory>
 
-// Holds the window system up for a test run or a tool that draws without showing a window.
-// Headless (offscreen) unless QT_QPA_PLATFORM says otherwise.
+// Holds the window system up for a test run, a tool, or (headless = false) the program itself.
+// Headless sessions use the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 class CPlatformSession {
 public:
-    CPlatformSession(int& argc, char** argv);
+    CPlatformSession(int& argc, char** argv, bool headless = true);
     ~CPlatformSession();
     CPlatformSession(const CPlatformSession&) = delete;
     CPlatformSession& operator=(const CPlatformSession&) = delete;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
+#include "platform/TestSeams.h"
+#include "resources/Resources.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     CPlatformSession session(argc, argv);
+    InstallResources();
+    SetManualTimers(true);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,54 @@
+#include "platform/App.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Application.h"
+
+namespace {
+CWinApp*& TheApp() {
+    static CWinApp* app = nullptr;
+    return app;
+}
+} // namespace
+
+CWinApp::CWinApp(const char* appName) : m_strAppName(appName != nullptr ? appName : "") {
+    TheApp() = this;
+}
+
+CWinApp::~CWinApp() {
+    if (TheApp() == this) {
+        TheApp() = nullptr;
+    }
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+CWinApp* AfxGetApp() {
+    return TheApp();
+}
+
+std::string AfxGetModulePath() {
+    std::error_code ec;
+    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+std::string AfxGetAppName() {
+    if (CWinApp* app = AfxGetApp(); app != nullptr && !app->m_strAppName.empty()) {
+        return app->m_strAppName;
+    }
+    return std::filesystem::path(AfxGetModulePath()).stem().string();
+}
+
+int AfxWinMain(int argc, char** argv) {
+    CPlatformSession session(argc, argv, false);
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        return 1;
+    }
+    app->InitInstance();
+    return 0;
+}

@@ -1,0 +1,497 @@
+#include "platform/Gdi.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/Resources.h"
+#include "platform/System.h"
+#include "platform/WindowImpl.h"
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color) {
+    m_nStyle = style;
+    m_nWidth = width;
+    m_cr = color;
+    m_bCreated = true;
+    return TRUE;
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF color) {
+    m_nHatch = -1;
+    m_cr = color;
+    m_bCreated = true;
+    return TRUE;
+}
+
+BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color) {
+    m_nHatch = hatch;
+    m_cr = color;
+    m_bCreated = true;
+    return TRUE;
+}
+
+BOOL CFont::CreateFontIndirect(const LOGFONT& lf) {
+    m_lf = lf;
+    m_bCreated = true;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct CBitmap::Impl {
+    QImage image;
+};
+
+CBitmap::CBitmap() : m_impl(std::make_unique<Impl>()) {}
+CBitmap::~CBitmap() = default;
+CBitmap::CBitmap(CBitmap&&) noexcept = default;
+CBitmap& CBitmap::operator=(CBitmap&&) noexcept = default;
+
+BOOL CBitmap::CreateFromIndexed(int width, int height, const COLORREF* palette, int paletteSize,
+                                const BYTE* indices) {
+    if (width <= 0 || height <= 0 || palette == nullptr || paletteSize <= 0 || indices == nullptr) {
+        return FALSE;
+    }
+    QImage img(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int k = indices[static_cast<size_t>(y) * width + x];
+            const COLORREF c = k < paletteSize ? palette[k] : 0;
+            line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+    }
+    m_impl->image = std::move(img);
+    return TRUE;
+}
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+    const auto& lookup = AfxGetResourceTables().bitmap;
+    const IndexedImage* img = lookup ? lookup(static_cast<int>(id)) : nullptr;
+    if (img == nullptr ||
+        img->indices.size() < static_cast<size_t>(img->width) * static_cast<size_t>(img->height)) {
+        return FALSE;
+    }
+    return CreateFromIndexed(img->width, img->height, img->palette.data(),
+                             static_cast<int>(img->palette.size()), img->indices.data());
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return FALSE;
+    }
+    m_impl->image = QImage(width, height, QImage::Format_RGB32);
+    m_impl->image.fill(Qt::black);
+    return TRUE;
+}
+
+CSize CBitmap::GetSize() const {
+    return {m_impl->image.width(), m_impl->image.height()};
+}
+bool CBitmap::IsNull() const {
+    return m_impl->image.isNull();
+}
+void CBitmap::DeleteObject() {
+    m_impl->image = QImage();
+}
+
+COLORREF CBitmap::GetPixel(int x, int y) const {
+    if (!m_impl->image.valid(x, y)) {
+        return 0xFFFFFFFF;
+    }
+    const QRgb c = m_impl->image.pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct CDC::Impl {
+    QImage* target = nullptr; // the image drawn on
+    CWnd* window = nullptr;   // the window whose backing image it is, if any
+    QPoint origin;            // logical (0, 0) in the target
+    QRect clip;               // in target coordinates
+    QImage memoryDefault;     // a memory context's 1x1 image before a bitmap is selected
+    CBitmap* bitmap = nullptr;
+    CPen pen{PS_SOLID, 1, RGB(0, 0, 0)};
+    CBrush brush{RGB(255, 255, 255)};
+    CFont* font = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    QPoint pos;
+    QRect dirty;
+
+    bool Ready() const { return target != nullptr && !target->isNull(); }
+
+    void Begin(QPainter& p) {
+        p.setClipRect(clip);
+        p.translate(origin);
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    void Touch(const QRect& logical) { dirty |= logical.translated(origin).intersected(clip); }
+
+    QBrush MakeBrush(const CBrush& b) const {
+        if (b.m_bNull) {
+            return Qt::NoBrush;
+        }
+        if (b.m_nHatch == HS_BDIAGONAL) {
+            return QBrush(ToQColor(b.m_cr), Qt::BDiagPattern);
+        }
+        return QBrush(ToQColor(b.m_cr));
+    }
+
+    void SetBackground(QPainter& p) const {
+        p.setBackgroundMode(bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+        p.setBackground(ToQColor(bkColor));
+    }
+
+    QFont MakeFont() const {
+        if (font == nullptr || !font->IsCreated()) {
+            return DialogFont("", 8);
+        }
+        const LOGFONT& lf = font->GetLogFont();
+        QFont f(lf.lfFaceName.empty() ? QString("Sans Serif")
+                                      : QString::fromLocal8Bit(lf.lfFaceName.c_str()));
+        switch (lf.lfPitchAndFamily & 0xF0) {
+        case 0x10:
+            f.setStyleHint(QFont::Serif);
+            break;
+        case 0x30:
+            f.setStyleHint(QFont::Monospace);
+            break;
+        default:
+            f.setStyleHint(QFont::SansSerif);
+            break;
+        }
+        if (lf.lfHeight != 0) {
+            f.setPixelSize(std::abs(lf.lfHeight));
+        }
+        if (lf.lfWeight > 0) {
+            f.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
+        }
+        f.setItalic(lf.lfItalic != 0);
+        f.setUnderline(lf.lfUnderline != 0);
+        f.setStrikeOut(lf.lfStrikeOut != 0);
+        return f;
+    }
+};
+
+CDC::CDC() : m_impl(std::make_unique<Impl>()) {}
+
+CDC::~CDC() {
+    Release();
+}
+
+void CDC::Release() {
+    if (m_impl->window != nullptr && !m_impl->dirty.isEmpty()) {
+        QPoint off;
+        CWnd* top = BackingOwner(m_impl->window, &off);
+        if (top != nullptr) {
+            FlushToScreen(top, m_impl->dirty);
+        }
+    }
+    m_impl->dirty = QRect();
+    m_impl->window = nullptr;
+    m_impl->target = nullptr;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+    Release();
+    m_impl->memoryDefault = QImage(1, 1, QImage::Format_RGB32);
+    m_impl->memoryDefault.fill(Qt::black);
+    m_impl->target = &m_impl->memoryDefault;
+    m_impl->clip = QRect(0, 0, 1, 1);
+    m_impl->origin = QPoint(0, 0);
+    return TRUE;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+    CBitmap* old = m_impl->bitmap;
+    m_impl->bitmap = bitmap;
+    if (bitmap != nullptr && !bitmap->IsNull()) {
+        m_impl->target = &bitmap->m_impl->image;
+        m_impl->clip = m_impl->target->rect();
+    } else {
+        m_impl->target = &m_impl->memoryDefault;
+        m_impl->clip = QRect(0, 0, 1, 1);
+    }
+    return old;
+}
+
+CPen* CDC::SelectObject(CPen* pen) {
+    if (pen != nullptr) {
+        m_impl->pen = *pen;
+    }
+    return nullptr;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+    if (brush != nullptr) {
+        m_impl->brush = *brush;
+    }
+    return nullptr;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+    CFont* old = m_impl->font;
+    m_impl->font = font;
+    return old;
+}
+
+void CDC::SelectStockObject(int object) {
+    switch (object) {
+    case NULL_BRUSH:
+        m_impl->brush = CBrush();
+        m_impl->brush.m_bNull = true;
+        break;
+    case NULL_PEN:
+        m_impl->pen = CPen(PS_NULL, 0, 0);
+        break;
+    case BLACK_BRUSH:
+        m_impl->brush = CBrush(RGB(0, 0, 0));
+        break;
+    case WHITE_BRUSH:
+        m_impl->brush = CBrush(RGB(255, 255, 255));
+        break;
+    default:
+        break;
+    }
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+    return std::exchange(m_impl->textColor, color);
+}
+COLORREF CDC::SetBkColor(COLORREF color) {
+    return std::exchange(m_impl->bkColor, color);
+}
+int CDC::SetBkMode(int mode) {
+    return std::exchange(m_impl->bkMode, mode);
+}
+
+int CDC::GetDeviceCaps(int index) const {
+    switch (index) {
+    case BITSPIXEL:
+        return GetDisplayBitsPerPixel();
+    case HORZRES:
+        return m_impl->Ready() ? m_impl->target->width() : 0;
+    case VERTRES:
+        return m_impl->Ready() ? m_impl->target->height() : 0;
+    default:
+        return 0;
+    }
+}
+
+void CDC::FillSolidRect(const RECT& rc, COLORREF color) {
+    SetBkColor(color);
+    if (!m_impl->Ready()) {
+        return;
+    }
+    const QRect r(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    QPainter p(m_impl->target);
+    m_impl->Begin(p);
+    p.fillRect(r, ToQColor(color));
+    m_impl->Touch(r);
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
+    FillSolidRect(RECT{x, y, x + cx, y + cy}, color);
+}
+
+void CDC::FillRect(const RECT& rc, CBrush* brush) {
+    if (!m_impl->Ready() || brush == nullptr) {
+        return;
+    }
+    const QRect r(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    QPainter p(m_impl->target);
+    m_impl->Begin(p);
+    m_impl->SetBackground(p);
+    p.fillRect(r, m_impl->MakeBrush(*brush));
+    m_impl->Touch(r);
+}
+
+BOOL CDC::Rectangle(int l, int t, int r, int b) {
+    if (!m_impl->Ready() || r <= l || b <= t) {
+        return FALSE;
+    }
+    QPainter p(m_impl->target);
+    m_impl->Begin(p);
+    m_impl->SetBackground(p);
+    const bool pen = m_impl->pen.m_nStyle != PS_NULL;
+    // The outline lies on the rectangle's inner edge; without a pen the fill stops one pixel
+    // short of right and bottom.
+    const QRect inner =
+        pen ? QRect(l + 1, t + 1, r - l - 2, b - t - 2) : QRect(l, t, r - l - 1, b - t - 1);
+    if (!inner.isEmpty()) {
+        p.fillRect(inner, m_impl->MakeBrush(m_impl->brush));
+    }
+    if (pen) {
+        p.setPen(QPen(ToQColor(m_impl->pen.m_cr), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+    }
+    m_impl->Touch(QRect(l, t, r - l, b - t));
+    return TRUE;
+}
+
+BOOL CDC::RoundRect(const RECT& rc, POINT ellipse) {
+    if (!m_impl->Ready() || rc.right <= rc.left || rc.bottom <= rc.top) {
+        return FALSE;
+    }
+    QPainter p(m_impl->target);
+    m_impl->Begin(p);
+    m_impl->SetBackground(p);
+    const bool pen = m_impl->pen.m_nStyle != PS_NULL;
+    p.setPen(pen ? QPen(ToQColor(m_impl->pen.m_cr), std::max(1, m_impl->pen.m_nWidth))
+                 : QPen(Qt::NoPen));
+    p.setBrush(m_impl->MakeBrush(m_impl->brush));
+    const QRect r(rc.left, rc.top, rc.right - rc.left - 1, rc.bottom - rc.top - 1);
+    p.drawRoundedRect(r, ellipse.x / 2.0, ellipse.y / 2.0);
+    m_impl->Touch(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
+    return TRUE;
+}
+
+BOOL CDC::FrameRect(const RECT& rc, CBrush* brush, int cx, int cy) {
+    if (brush == nullptr) {
+        return FALSE;
+    }
+    FillRect(RECT{rc.left, rc.top, rc.right, rc.top + cy}, brush);
+    FillRect(RECT{rc.left, rc.bottom - cy, rc.right, rc.bottom}, brush);
+    FillRect(RECT{rc.left, rc.top + cy, rc.left + cx, rc.bottom - cy}, brush);
+    FillRect(RECT{rc.right - cx, rc.top + cy, rc.right, rc.bottom - cy}, brush);
+    return TRUE;
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+    const QPoint old = std::exchange(m_impl->pos, QPoint(x, y));
+    return {old.x(), old.y()};
+}
+
+BOOL CDC::LineTo(int x, int y) {
+    const QPoint from = m_impl->pos;
+    const QPoint to(x, y);
+    m_impl->pos = to;
+    if (!m_impl->Ready() || m_impl->pen.m_nStyle == PS_NULL || from == to) {
+        return TRUE;
+    }
+    QPainter p(m_impl->target);
+    m_impl->Begin(p);
+    const int w = std::max(1, m_impl->pen.m_nWidth);
+    if (w == 1) {
+        // Bresenham from the start, leaving out the end point.
+        p.setPen(QPen(ToQColor(m_impl->pen.m_cr), 1));
+        int x0 = from.x(), y0 = from.y();
+        const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
+        const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
+        int err = dx + dy;
+        while (x0 != x || y0 != y) {
+            p.drawPoint(x0, y0);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    } else {
+        QPen pen(ToQColor(m_impl->pen.m_cr), w);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
+    }
+    m_impl->Touch(QRect(from, to).normalized().adjusted(-w, -w, w, w));
+    return TRUE;
+}
+
+BOOL CDC::TextOut(int x, int y, const std::string& text) {
+    if (!m_impl->Ready()) {
+        return FALSE;
+    }
+    const QString s = QString::fromLocal8Bit(text.c_str());
+    const QFont f = m_impl->MakeFont();
+    const QFontMetrics fm(f);
+    const QRect box(x, y, fm.horizontalAdvance(s), fm.height());
+    QPainter p(m_impl->target);
+    m_impl->Begin(p);
+    if (m_impl->bkMode == OPAQUE) {
+        p.fillRect(box, ToQColor(m_impl->bkColor));
+    }
+    p.setFont(f);
+    p.setPen(ToQColor(m_impl->textColor));
+    p.drawText(QPoint(x, y + fm.ascent()), s);
+    m_impl->Touch(box);
+    return TRUE;
+}
+
+CSize CDC::GetTextExtent(const std::string& text) const {
+    const QFontMetrics fm(m_impl->MakeFont());
+    return {fm.horizontalAdvance(QString::fromLocal8Bit(text.c_str())), fm.height()};
+}
+
+BOOL CDC::BitBlt(int x, int y, int cx, int cy, CDC* src, int xSrc, int ySrc, UINT) {
+    if (!m_impl->Ready() || src == nullptr || !src->m_impl->Ready()) {
+        return FALSE;
+    }
+    const QRect from(QPoint(xSrc, ySrc) + src->m_impl->origin, QSize(cx, cy));
+    const QImage part = src->m_impl->target->copy(from);
+    QPainter p(m_impl->target);
+    m_impl->Begin(p);
+    p.drawImage(QPoint(x, y), part);
+    m_impl->Touch(QRect(x, y, cx, cy));
+    return TRUE;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+    const QPoint t = QPoint(x, y) + m_impl->origin;
+    if (!m_impl->Ready() || !m_impl->clip.contains(t) || !m_impl->target->valid(t)) {
+        return 0xFFFFFFFF;
+    }
+    const QRgb c = m_impl->target->pixel(t);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+void CDC::SetOriginAndClip(POINT origin, const RECT& clip) {
+    m_impl->origin = QPoint(origin.x, origin.y);
+    m_impl->clip = QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top)
+                       .translated(m_impl->origin);
+    if (m_impl->target != nullptr) {
+        m_impl->clip &= m_impl->target->rect();
+    }
+}
+
+void CDC::AttachToWindow(CWnd* w, const RECT* clipClient) {
+    Release();
+    QPoint off;
+    CWnd* top = BackingOwner(w, &off);
+    if (top == nullptr || top->m_impl->backing.isNull()) {
+        return;
+    }
+    m_impl->window = w;
+    m_impl->target = &top->m_impl->backing;
+    RECT client;
+    w->GetClientRect(&client);
+    RECT clip = client;
+    if (clipClient != nullptr) {
+        CRect c;
+        c.IntersectRect(client, *clipClient);
+        clip = c;
+    }
+    SetOriginAndClip({off.x(), off.y()}, clip);
+}
+
+CClientDC::CClientDC(CWnd* w) {
+    AttachToWindow(w, nullptr);
+}
+CClientDC::~CClientDC() = default;
+
+CPaintDC::CPaintDC(CWnd* w) {
+    w->GetUpdateRect(&m_ps_rcPaint);
+    AttachToWindow(w, &m_ps_rcPaint);
+    w->ValidateRect(nullptr);
+}
+CPaintDC::~CPaintDC() = default;

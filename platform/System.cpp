@@ -1,0 +1,116 @@
+#include "platform/System.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+#include <chrono>
+#include <thread>
+
+#include "platform/WindowImpl.h"
+
+namespace {
+struct SystemState {
+    QSize forcedScreen;
+    int forcedDepth = 0;
+    bool instantSleep = false;
+    std::vector<UINT> sleeps;
+    bool scriptedHelp = false;
+    std::vector<std::string> helpFiles;
+};
+SystemState& St() {
+    static SystemState s;
+    return s;
+}
+
+int CaptionHeight() {
+    const QStyle* style = QApplication::style();
+    return style != nullptr ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+}
+} // namespace
+
+int GetSystemMetrics(int index) {
+    QRect screen(0, 0, 800, 600), avail = screen;
+    if (St().forcedScreen.isValid()) {
+        screen = avail = QRect(QPoint(0, 0), St().forcedScreen);
+    } else if (QScreen* s = QGuiApplication::primaryScreen(); s != nullptr) {
+        screen = s->geometry();
+        avail = s->availableGeometry();
+    }
+    switch (index) {
+    case SM_CXSCREEN:
+        return screen.width();
+    case SM_CYSCREEN:
+        return screen.height();
+    case SM_CYCAPTION:
+        return CaptionHeight();
+    case SM_CXICON:
+    case SM_CYICON:
+        return 32;
+    case SM_CXFULLSCREEN:
+        return avail.width();
+    case SM_CYFULLSCREEN:
+        return avail.height() - CaptionHeight();
+    default:
+        return 0;
+    }
+}
+
+int GetDisplayBitsPerPixel() {
+    if (St().forcedDepth > 0) {
+        return St().forcedDepth;
+    }
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s != nullptr ? s->depth() : 24;
+}
+
+void Sleep(UINT milliseconds) {
+    St().sleeps.push_back(milliseconds);
+    if (!St().instantSleep) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+CWaitCursor::CWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+CWaitCursor::~CWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+void SetCrossHairCursor(CWnd* wnd) {
+    if (wnd != nullptr && wnd->m_impl->widget) {
+        wnd->m_impl->widget->setCursor(Qt::CrossCursor);
+    }
+}
+
+BOOL WinHelp(const std::string& helpFile, UINT, UINT_PTR) {
+    if (St().scriptedHelp) {
+        St().helpFiles.push_back(helpFile);
+        return TRUE;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(helpFile.c_str())))
+               ? TRUE
+               : FALSE;
+}
+
+void ForceScreenSize(int width, int height) {
+    St().forcedScreen = QSize(width, height);
+}
+void ForceDisplayDepth(int bitsPerPixel) {
+    St().forcedDepth = bitsPerPixel;
+}
+void SetInstantSleep(bool instant) {
+    St().instantSleep = instant;
+}
+const std::vector<UINT>& RecordedSleeps() {
+    return St().sleeps;
+}
+void ScriptHelpOpener(bool scripted) {
+    St().scriptedHelp = scripted;
+    St().helpFiles.clear();
+}
+const std::vector<std::string>& RecordedHelpFiles() {
+    return St().helpFiles;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+class CWnd;
+
+// System metrics from the screen's geometry and available area, and the window frame.
+enum : int {
+    SM_CXSCREEN = 0,
+    SM_CYSCREEN = 1,
+    SM_CYCAPTION = 4,
+    SM_CXICON = 11,
+    SM_CYICON = 12,
+    SM_CXFULLSCREEN = 16,
+    SM_CYFULLSCREEN = 17,
+};
+int GetSystemMetrics(int index);
+
+// Bits per pixel of the display.
+int GetDisplayBitsPerPixel();
+
+// Pauses the thread without processing messages.
+void Sleep(UINT milliseconds);
+
+// The wait cursor for the life of the object; nests.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+// The cross-hair cursor over wnd until the next mouse move resets it.
+void SetCrossHairCursor(CWnd* wnd);
+
+// Opens a help file with the desktop's opener.
+enum : UINT { HELP_CONTENTS = 3 };
+BOOL WinHelp(const std::string& helpFile, UINT command, UINT_PTR data);
+
+// Test seams.
+void ForceScreenSize(int width, int height); // 0, 0: the real screen
+void ForceDisplayDepth(int bitsPerPixel);    // 0: the real depth
+void SetInstantSleep(bool instant);
+const std::vector<UINT>& RecordedSleeps();
+void ScriptHelpOpener(bool scripted); // while scripted, WinHelp only records the file
+const std::vector<std::string>& RecordedHelpFiles();

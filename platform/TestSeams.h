@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+// Seams for tests only: deterministic timers, input sent to windows as a user would, and the
+// pixels of a window's backing image. (Message boxes: platform/MessageBox.h; screen, depth and
+// sleeps: platform/System.h.)
+
+// While manual, timers are only recorded; a test fires them.
+void SetManualTimers(bool manual);
+struct ArmedTimer {
+    CWnd* wnd;
+    UINT_PTR id;
+    UINT elapse;
+};
+std::vector<ArmedTimer> ArmedTimers();
+// Delivers WM_TIMER for an armed timer through the loop; false when it is not armed.
+bool FireTimer(CWnd* wnd, UINT_PTR id);
+
+// Runs action inside the running modal loop (after the dialog's initialisation).
+void PostTestAction(std::function<void()> action);
+
+// Mouse input at a client point of wnd (a dialog or a control), through the window system.
+void TestMouseDown(CWnd* wnd, POINT client);
+void TestMouseUp(CWnd* wnd, POINT client);
+void TestMouseMove(CWnd* wnd, POINT client, bool leftDown);
+void TestClick(CWnd* wnd, POINT client);
+void TestDoubleClick(CWnd* wnd, POINT client);
+void TestRightClick(CWnd* wnd, POINT client);
+// A key press and release on wnd (the focus goes there first).
+void TestKey(CWnd* wnd, UINT vk, bool ctrl = false, bool alt = false);
+// Queues the same click behind the events waiting, as input that has not been read yet.
+void TestPostClick(CWnd* wnd, POINT client);
+
+// A pixel of the window's client area as drawn on its backing image (controls: their area of
+// the parent's image).
+COLORREF TestGetPixel(CWnd* wnd, int x, int y);
+
+// The system menu: while scripted, opening it records its item texts and chooses `choice`
+// (0: dismissed) instead of showing it.
+void ScriptSystemMenu(UINT_PTR choice);
+void StopScriptingSystemMenu();
+const std::vector<std::vector<std::string>>& RecordedSystemMenus();

@@ -1,0 +1,51 @@
+#include "platform/ToolTip.h"
+
+#include "platform/WindowImpl.h"
+
+BOOL CToolTipCtrl::Create(CWnd* parent, UINT) {
+    m_parent = parent;
+    return parent != nullptr ? TRUE : FALSE;
+}
+
+void CToolTipCtrl::Activate(BOOL active) {
+    m_bActive = active != FALSE;
+    for (const auto& [tool, text] : m_tips) {
+        Apply(tool);
+    }
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* tool, const std::string& text) {
+    if (m_parent == nullptr || tool == nullptr) {
+        return FALSE;
+    }
+    m_tips[tool] = text;
+    Apply(tool);
+    return TRUE;
+}
+
+void CToolTipCtrl::UpdateTipText(const std::string& text, CWnd* tool) {
+    if (auto it = m_tips.find(tool); it != m_tips.end()) {
+        it->second = text;
+        Apply(tool);
+    }
+}
+
+void CToolTipCtrl::RelayEvent(MSG*) {}
+
+bool CToolTipCtrl::GetText(std::string& text, CWnd* tool) const {
+    auto it = m_tips.find(tool);
+    if (it == m_tips.end()) {
+        return false;
+    }
+    text = it->second;
+    return true;
+}
+
+void CToolTipCtrl::Apply(CWnd* tool) const {
+    if (tool->m_hWnd == nullptr || !tool->m_impl->widget) {
+        return;
+    }
+    auto it = m_tips.find(tool);
+    tool->m_impl->widget->setToolTip(
+        m_bActive && it != m_tips.end() ? QString::fromLocal8Bit(it->second.c_str()) : QString());
+}
