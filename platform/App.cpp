@@ -1,9 +1,9 @@
 #include "platform/App.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "platform/Application.h"
+#include "platform/Files.h"
 
 namespace {
 CWinApp*& TheApp() {
@@ -30,17 +30,11 @@ CWinApp* AfxGetApp() {
     return TheApp();
 }
 
-std::string AfxGetModulePath() {
-    std::error_code ec;
-    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : p.string();
-}
-
 std::string AfxGetAppName() {
     if (CWinApp* app = AfxGetApp(); app != nullptr && !app->m_strAppName.empty()) {
         return app->m_strAppName;
     }
-    return std::filesystem::path(AfxGetModulePath()).stem().string();
+    return std::filesystem::path(GetModuleFileName()).stem().string();
 }
 
 int AfxWinMain(int argc, char** argv) {

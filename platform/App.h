@@ -20,8 +20,6 @@ public:
 
 CWinApp* AfxGetApp();
 
-// Full path of the running executable.
-std::string AfxGetModulePath();
 // The executable's file name without folder and extension.
 std::string AfxGetAppName();
 
