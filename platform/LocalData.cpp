@@ -1,0 +1,23 @@
+#include "platform/LocalData.h"
+
+#include <QStandardPaths>
+
+namespace {
+std::string& TestFolder() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+std::string LocalDataFolder() {
+    if (!TestFolder().empty()) {
+        return TestFolder();
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+        .toLocal8Bit()
+        .toStdString();
+}
+
+void SetLocalDataFolderForTest(const std::string& folder) {
+    TestFolder() = folder;
+}
