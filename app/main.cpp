@@ -1,1 +1,8 @@
-int main() { return 0; }
+#include "app/ViewerApp.h"
+#include "resources/Resources.h"
+
+int main(int argc, char** argv) {
+    CViewerApp theApp;
+    InstallResources();
+    return AfxWinMain(argc, argv);
+}

@@ -1,0 +1,14 @@
+#include "app/AboutDlg.h"
+
+#include "platform/App.h"
+#include "resources/Resources.h"
+#include "resources/Strings.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+BOOL CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(FormatString(101, AfxGetAppName()));
+    SetDlgItemText(IDC_VERSION, FormatString(125, AfxGetAppName(), "2.10"));
+    return TRUE;
+}

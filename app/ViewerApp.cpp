@@ -1,0 +1,14 @@
+#include "app/ViewerApp.h"
+
+#include "app/ViewerDlg.h"
+
+CViewerApp::CViewerApp() : CWinApp(nullptr) {}
+
+BOOL CViewerApp::InitInstance() {
+    CViewerDlg dlg(nullptr);
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
+    // No message loop after the main window: the program ends here.
+    return FALSE;
+}

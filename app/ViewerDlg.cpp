@@ -1,0 +1,160 @@
+#include "app/ViewerDlg.h"
+
+#include <array>
+
+#include "app/AboutDlg.h"
+#include "imaging/PaletteBlock.h"
+#include "platform/App.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
+#include "platform/System.h"
+#include "platform/SystemPalette.h"
+#include "resources/Resources.h"
+#include "resources/Strings.h"
+#include "util/PathUtil.h"
+
+CViewerDlg::CViewerDlg(CWnd* pParent)
+    : CDialog(IDD_VIEWER_DIALOG, pParent), m_hIcon(LoadIcon(IDR_MAINFRAME)) {}
+
+CViewerDlg::~CViewerDlg() = default;
+
+BEGIN_MESSAGE_MAP(CViewerDlg, CDialog)
+ON_WM_SYSCOMMAND()
+ON_WM_QUERYDRAGICON()
+ON_WM_GETMINMAXINFO()
+ON_WM_HELPINFO()
+ON_BN_CLICKED(IDC_HELP_BUTTON, &CViewerDlg::OnHelp)
+END_MESSAGE_MAP()
+
+std::string CViewerDlg::HelpFilePath(const std::string& strModule) {
+    const size_t slash = strModule.find_last_of('/');
+    const size_t dot = strModule.find_last_of('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? strModule.substr(0, dot) : strModule) + ".HLP";
+}
+
+BOOL CViewerDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE); pSysMenu != nullptr) {
+        const std::string strAbout = FormatString(101, AfxGetAppName());
+        if (!strAbout.empty()) {
+            pSysMenu->AppendMenu(MF_SEPARATOR);
+            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, "&" + strAbout);
+        }
+    }
+    SetIcon(m_hIcon, TRUE);
+    SetWindowText(FormatString(124, AfxGetAppName()));
+
+    m_toolTip.Create(this, TTS_ALWAYSTIP);
+    m_toolTip.Activate(TRUE);
+    for (const CommandButton& button : kCommandButtons) {
+        m_toolTip.AddTool(GetDlgItem(button.nId), LoadString(button.nTip));
+    }
+
+    m_hAccel = LoadAccelerators(IDR_MAINFRAME);
+
+    LOGFONT lf;
+    lf.lfHeight = 13;
+    lf.lfWidth = 5;
+    lf.lfWeight = 100;
+    lf.lfCharSet = 0;
+    lf.lfOutPrecision = 2;
+    lf.lfClipPrecision = 0x20;
+    lf.lfQuality = 2;
+    lf.lfPitchAndFamily = 0x26;
+    m_font.CreateFontIndirect(lf);
+
+    {
+        CClientDC dc(this);
+        if (dc.GetDeviceCaps(BITSPIXEL) > 8) {
+            m_bTrueColorDisplay = TRUE;
+        } else {
+            m_bTrueColorDisplay = FALSE;
+            std::array<PALETTEENTRY, 256> entries{};
+            GetSystemPaletteEntries(0, 256, entries.data());
+            m_pDisplayPalette = CreateSystemPaletteBlock(entries.data());
+        }
+    }
+
+    SetWindowPos(nullptr, 0, 0, GetSystemMetrics(SM_CXFULLSCREEN),
+                 GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION), SWP_NOZORDER);
+    GetWindowRect(&m_rcMaxWindow);
+
+    m_strHelpFile = HelpFilePath(GetModuleFileName());
+    m_bHelpFile = PathExists(m_strHelpFile, false);
+
+    FindRolls();
+    CompactButtonBar();
+    LayoutWindow();
+    m_rcPicture = m_rcView;
+
+    if (!LoadRoll(m_nCurRoll)) {
+        AfxMessageBox(104, MbIcon::Stop, MbButtons::Ok);
+        EndDialog(0);
+    }
+    return TRUE;
+}
+
+void CViewerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+        return;
+    }
+    if (nID == SC_MAXIMIZE) {
+        CRect rc;
+        GetWindowRect(&rc);
+        if (rc == m_rcMaxWindow) {
+            return;
+        }
+    }
+    CDialog::OnSysCommand(nID, lParam);
+}
+
+HICON CViewerDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}
+
+void CViewerDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+    lpMMI->ptMaxSize = {m_rcMaxWindow.Width(), m_rcMaxWindow.Height()};
+    lpMMI->ptMaxTrackSize = {m_rcMaxWindow.Width(), m_rcMaxWindow.Height()};
+    lpMMI->ptMaxPosition = {m_rcMaxWindow.left, m_rcMaxWindow.top};
+}
+
+void CViewerDlg::OnHelp() {
+    if (m_bHelpFile) {
+        WinHelp(m_strHelpFile, HELP_CONTENTS, 0);
+    }
+}
+
+BOOL CViewerDlg::OnHelpInfo(HELPINFO*) {
+    OnHelp();
+    return TRUE;
+}
+
+void CViewerDlg::OnCancel() {
+    if (m_nViewMode != 1 && !m_bAllLoaded && !m_bExitPending) {
+        // The thumbnail loop finishes the picture it draws and calls again.
+        m_bExitPending = TRUE;
+        return;
+    }
+    KillTimer(2);
+    if (!m_bTrueColorDisplay) {
+        CClientDC dc(this);
+        RECT rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(rc, RGB(0, 0, 0));
+        m_pDisplayPalette.reset();
+    }
+    EndDialog(IDCANCEL);
+}
+
+BOOL CViewerDlg::PreTranslateMessage(MSG* pMsg) {
+    m_toolTip.RelayEvent(pMsg);
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
+        TranslateAccelerator(this, m_hAccel, pMsg);
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/RollInfo.h"
+#include "imaging/Picture.h"
+#include "platform/Gdi.h"
+#include "platform/GdiTypes.h"
+#include "platform/ToolTip.h"
+#include "platform/Window.h"
+#include "state/ProfileFile.h"
+
+// The main window: a dialog filling the screen, owner of every piece of run-time state.
+class CViewerDlg : public CDialog {
+public:
+    explicit CViewerDlg(CWnd* pParent = nullptr);
+    ~CViewerDlg() override;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+
+    // Roll discovery: picture root, rolls, roll buttons and the first roll to show.
+    BOOL FindRolls();
+    // Binds the rolls to the roll buttons with their tooltips and hides the unused buttons.
+    void SetupRollButtons();
+    // With one roll or none, moves the command buttons up into the place of the roll row.
+    void CompactButtonBar();
+    // The picture area and the logo's place from the buttons and the client area.
+    void LayoutWindow();
+    // Makes roll n (0: the picture root) the roll shown; false after its message when it has no
+    // pictures.
+    BOOL LoadRoll(int nRoll);
+    BOOL ListPictures(const std::string& strFolder);
+
+    // The help file: the executable's path with its extension replaced by ".HLP".
+    static std::string HelpFilePath(const std::string& strModule);
+
+    BOOL m_bTrueColorDisplay = TRUE;
+    CRect m_rcView;
+    int m_nViewMode = 2;
+    int m_nRolls = 0;
+    int m_nCurRoll = 0;
+    std::vector<CRollInfo> m_rolls;
+    std::string m_strStartDir;
+    std::string m_strRoot;
+    std::string m_strRollDir;
+    std::string m_strPictureDir;
+    std::string m_strHiResDir;
+    std::vector<CRect> m_cellRects;
+    std::vector<CPicture> m_pictures;
+    int m_nPictures = 0;
+    int m_nCurPicture = 0;
+    CPicture m_viewPicture;
+    CRect m_rcPicture;
+    BOOL m_bSlideShow = FALSE;
+    CToolTipCtrl m_toolTip;
+    HACCEL m_hAccel = 0;
+    CPoint m_ptDragStart;
+    BOOL m_bDragging = FALSE;
+    int m_nPressedButton = 0;
+    BOOL m_bAllLoaded = FALSE;
+    BOOL m_bExitPending = FALSE;
+    CPicture m_logo;
+    CRect m_rcLogo;
+    std::unique_ptr<LOGPALETTE256> m_pDisplayPalette;
+    CProfileFile m_dataFile;
+    CFont m_font;
+    CRect m_rcMaxWindow;
+    bool m_bHelpFile = false;
+    int m_nSlideInterval = 2000;
+    std::string m_strSaveFolder = "c:\\";
+    HICON m_hIcon;
+
+    std::string m_strHelpFile;
+
+protected:
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    HICON OnQueryDragIcon();
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnHelp();
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    DECLARE_MESSAGE_MAP()
+};
+
+// The 20 command buttons in their fixed order (tooltips, hit testing, moving), with their
+// bitmaps and tooltip strings.
+struct CommandButton {
+    int nId;
+    int nBitmap;
+    int nTip;
+};
+extern const CommandButton kCommandButtons[20];

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/ViewerDlg.h"
+#include "platform/App.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "platform/TestSeams.h"
+#include "resources/Resources.h"
+#include "support/FixtureDisk.h"
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ForceScreenSize(1024, 768);
+        ScriptMessageBoxes({});
+        ScriptSystemMenu(0);
+    }
+    void TearDown() override {
+        ForceScreenSize(0, 0);
+        ForceDisplayDepth(0);
+        StopScriptingMessageBoxes();
+        StopScriptingSystemMenu();
+    }
+
+    static CRect ClientRectOf(CViewerDlg& dlg, int id) {
+        CRect rc;
+        dlg.GetDlgItem(id)->GetWindowRect(&rc);
+        dlg.ScreenToClient(&rc);
+        return rc;
+    }
+
+    static std::string Tip(CViewerDlg& dlg, int id) {
+        std::string text;
+        dlg.m_toolTip.GetText(text, dlg.GetDlgItem(id));
+        return text;
+    }
+};
+
+const std::string kApp = std::filesystem::path(GetModuleFileName()).stem().string();
+
+} // namespace
+
+TEST_F(Startup, FillsTheScreenFindsOrderedRollsAndBindsTheirButtons) {
+    CFixtureDisk disk;
+    disk.Roll(10, 1).Roll(2, 1).Roll(1, 2).Folder("Images/RollCall");
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    bool ran = false;
+    PostTestAction([&] {
+        ran = true;
+        CRect rc;
+        dlg.GetWindowRect(&rc);
+        EXPECT_EQ(rc, CRect(0, 0, 1024, 768));
+        EXPECT_EQ(dlg.m_rcMaxWindow, rc);
+        EXPECT_EQ(dlg.GetWindowText(), kApp + " Quillet");
+
+        ASSERT_EQ(dlg.m_nRolls, 3);
+        EXPECT_EQ(dlg.m_rolls[0].m_nNumber, 1);
+        EXPECT_EQ(dlg.m_rolls[1].m_nNumber, 2);
+        EXPECT_EQ(dlg.m_rolls[2].m_nNumber, 10);
+        EXPECT_EQ(dlg.m_nCurRoll, 1);
+        EXPECT_EQ(dlg.m_nPictures, 2);
+        EXPECT_EQ(std::filesystem::path(dlg.m_strRoot).filename(), "Images");
+
+        const int bound[] = {1038, 1040, 1041};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(dlg.m_rolls[static_cast<size_t>(i)].m_nButtonId, bound[i]);
+            EXPECT_TRUE(dlg.GetDlgItem(bound[i])->IsWindowVisible());
+        }
+        EXPECT_EQ(Tip(dlg, 1040), "View images from Roll 2");
+        EXPECT_EQ(Tip(dlg, 1041), "View images from Roll 10");
+        for (int id : {1042, 1039, 1043, 1049}) {
+            EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+        }
+        EXPECT_EQ(Tip(dlg, 1000), "Enlarge the selected image");
+        EXPECT_EQ(Tip(dlg, 2), "Exit the program");
+        EXPECT_EQ(Tip(dlg, 1027),
+                  "Copy all images in the current roll and the viewer to a new location");
+
+        // Several rolls keep the roll row above the command buttons.
+        const CRect view = ClientRectOf(dlg, 1000);
+        EXPECT_GT(view.top, ClientRectOf(dlg, 1038).bottom);
+        EXPECT_EQ(dlg.m_rcView, CRect(view.right + 8, view.bottom + 8, 1024, 768));
+        EXPECT_EQ(dlg.m_rcPicture, dlg.m_rcView);
+
+        const auto& menu = dlg.GetSystemMenu(FALSE)->Items();
+        ASSERT_FALSE(menu.empty());
+        EXPECT_EQ(menu.back().id, 16u);
+        EXPECT_EQ(menu.back().text, "&About " + kApp + "...");
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+TEST_F(Startup, OneRollHidesEveryRollButtonAndLiftsTheCommandButtons) {
+    CFixtureDisk disk;
+    disk.Roll(4, 1);
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    PostTestAction([&] {
+        EXPECT_EQ(dlg.m_nRolls, 1);
+        EXPECT_EQ(dlg.m_nCurRoll, 4);
+        EXPECT_FALSE(dlg.GetDlgItem(1038)->IsWindowVisible());
+        // The "View" button now stands where the roll row was; so does the picture area's top.
+        const CRect roll = ClientRectOf(dlg, 1038);
+        const CRect view = ClientRectOf(dlg, 1000);
+        EXPECT_EQ(view.top, roll.top);
+        EXPECT_EQ(ClientRectOf(dlg, 2).left, view.left);
+        EXPECT_EQ(dlg.m_rcView.top, view.bottom + 8);
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+TEST_F(Startup, DiskWithoutPicturesEndsAfterMessage104) {
+    CFixtureDisk disk;
+    disk.Folder("Images/Roll1").File("notes.txt", "no pictures");
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), 0);
+    const auto& boxes = RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    // The roll's own message first (its folder is empty), then the end of the start.
+    EXPECT_EQ(boxes[0].icon, MbIcon::Stop);
+    EXPECT_EQ(boxes[0].text.rfind("No images found in this directory:\n\n", 0), 0u);
+    EXPECT_EQ(boxes[1].text, "There are no JPEG images in the current directory.\nThe "
+                             "application will not run without images to display.");
+    EXPECT_EQ(boxes[1].icon, MbIcon::Stop);
+    EXPECT_EQ(boxes[1].buttons, MbButtons::Ok);
+}
+
+TEST_F(Startup, ExitWaitsForTheFirstThumbnailsThenEnds) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1).Roll(2, 1);
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    PostTestAction([&] {
+        TestKey(&dlg, VK_ESCAPE);
+        EXPECT_TRUE(dlg.m_bExitPending);
+        EXPECT_NE(dlg.m_hWnd, nullptr);
+        TestClick(dlg.GetDlgItem(2), {3, 3});
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(Startup, EightBitDisplayTakesThePaletteAndBlacksOutAtExit) {
+    ForceDisplayDepth(8);
+    CFixtureDisk disk;
+    disk.Roll(1, 1);
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    PostTestAction([&] {
+        EXPECT_FALSE(dlg.m_bTrueColorDisplay);
+        EXPECT_NE(dlg.m_pDisplayPalette, nullptr);
+        dlg.m_bAllLoaded = TRUE;
+        dlg.UpdateWindow();
+        TestKey(&dlg, VK_ESCAPE);
+        EXPECT_EQ(dlg.m_pDisplayPalette, nullptr);
+        EXPECT_EQ(TestGetPixel(&dlg, 500, 500), RGB(0, 0, 0));
+        EXPECT_EQ(TestGetPixel(&dlg, 5, 5), RGB(0, 0, 0));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(Startup, MaximiseIsIgnoredAtTheStartRectangleAndRestoresItLater) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1);
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    PostTestAction([&] {
+        dlg.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
+        EXPECT_FALSE(dlg.IsZoomed());
+        dlg.MoveWindow(10, 20, 600, 400);
+        dlg.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
+        CRect rc;
+        dlg.GetWindowRect(&rc);
+        EXPECT_EQ(rc, dlg.m_rcMaxWindow);
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+TEST(HelpFile, ExtensionReplacedOrAppended) {
+    const struct {
+        const char* module;
+        const char* help;
+    } cases[] = {
+        {"/opt/q/Viewer", "/opt/q/Viewer.HLP"},
+        {"/opt/q/Viewer.exe", "/opt/q/Viewer.HLP"},
+        {"/opt/q.d/Viewer", "/opt/q.d/Viewer.HLP"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CViewerDlg::HelpFilePath(c.module), c.help) << c.module;
+    }
+}
