@@ -1,0 +1,122 @@
+// Loading a picture's file into its image, taking over decoded blocks, and quarter turns.
+
+#include "imaging/Picture.h"
+#include "jpeg/JpegFile.h"
+
+namespace {
+
+int RoundUpTo4(int v) {
+    return (v + 3) & ~3;
+}
+
+// Decodes the picture's file into a 24-bit buffer at the smallest or the full size; false when
+// the file cannot be opened or decoded, or the memory for its pixels cannot be had.
+bool Decode(const std::string& path, bool fullSize, CImageBuffer& target) {
+    CJpegFile codec;
+    if (!codec.Open(path, CJpegFile::modeRead)) {
+        return false;
+    }
+    if (codec.m_sizes.IsEmpty()) {
+        codec.m_sizes.RemoveAll();
+        codec.BuildSizeList();
+        codec.m_sizes.SortByWidth();
+    }
+    SIZE size = fullSize ? codec.m_sizes.Largest() : codec.m_sizes[0];
+    codec.SetOutput(size, PixelRGB24);
+    target.SetFormat(nullptr, PixelBGR24);
+    target.m_rcImage = CRect(0, 0, size.cx, size.cy);
+    target.FitAllocRect();
+    target.Allocate();
+    bool ok = target.HasPixels() && codec.Read(target);
+    codec.Close();
+    return ok;
+}
+
+} // namespace
+
+bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock) {
+    if (m_strFile.empty()) {
+        return false;
+    }
+    m_bTrueColor = trueColor ? 1 : 0;
+    CImageBuffer decoded;
+    bool ok = Decode(m_strFile, fullSize, decoded);
+    if (ok) {
+        decoded.m_pOwner = this;
+        if (!trueColor) {
+            if (paletteBlock != nullptr) {
+                SetPaletteBlock(paletteBlock);
+            } else {
+                BuildOptimizedPalette(decoded, 256);
+            }
+            // 24-bit pixels under an 8-bit header would be drawn as garbage: a failed reduction
+            // is a failed load.
+            ok = decoded.Convert(PixelIndexed8) && decoded.m_nFormat == PixelIndexed8;
+        }
+    }
+    if (ok) {
+        if (!m_transform.m_strText.empty()) {
+            m_nRotation = m_transform.m_nRotation;
+        }
+        if (m_nRotation != 0) {
+            int angle = m_nRotation == 270 ? -90 : m_nRotation == -270 ? 90 : m_nRotation;
+            decoded.Rotate(decoded, angle);
+        }
+        ok = decoded.HasPixels() && SetImage(decoded);
+    }
+    m_bLoaded = ok;
+    if (!ok) {
+        CImageBuffer none;
+        SetImage(none);
+    }
+    return m_bLoaded;
+}
+
+bool CPicture::SetImage(CImageBuffer& source) {
+    const CRect rc = source.m_rcImage;
+    if (rc.Width() % 4 == 0 && rc.Height() % 4 == 0 && rc == source.m_rcAlloc) {
+        // The block already has the layout a bitmap header of its size describes.
+        m_image.Swap(source);
+    } else {
+        CImageBuffer view;
+        view.Attach(source.m_pFirst, source.m_nFormat, source.m_pOwner, source.m_nStride, rc,
+                    false);
+        m_image.SetFormat(source.m_pOwner, source.m_nFormat);
+        m_image.m_rcImage = CRect(rc.left, rc.top, RoundUpTo4(rc.right), RoundUpTo4(rc.bottom));
+        m_image.FitAllocRect();
+        m_image.Allocate();
+        m_image.CopyIntersection(view);
+        m_image.m_pOwner = this;
+        BuildDibHeader(GetColorTable());
+        // The block keeps the rounded layout; the pixels beyond the true size are never drawn.
+        m_image.m_rcImage = rc;
+        m_image.FitAllocRect();
+        return true;
+    }
+    // A turned buffer comes without an owner; the picture's 8-bit pixels mean its own palette.
+    m_image.m_pOwner = this;
+    BuildDibHeader(GetColorTable());
+    return true;
+}
+
+bool CPicture::Turn(int angle, bool record) {
+    CImageBuffer turned;
+    turned.Assign(m_image);
+    turned.Rotate(turned, angle);
+    bool ok = SetImage(turned);
+    if (ok) {
+        if (record) {
+            SetRotation((m_nRotation + angle) % 360);
+        }
+        int panX = m_nPanX;
+        int panY = m_nPanY;
+        if (angle > 0) {
+            m_nPanX = panY;
+            m_nPanY = -panX;
+        } else {
+            m_nPanX = -panY;
+            m_nPanY = panX;
+        }
+    }
+    return ok;
+}
