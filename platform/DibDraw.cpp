@@ -1,0 +1,225 @@
+#include "platform/DibDraw.h"
+
+#include "platform/GdiInternal.h"
+#include "platform/SystemPalette.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+struct DibState {
+    CPalette palette;
+    int stretchMode = BLACKONWHITE;
+};
+
+DibState& StateOf(CDC& dc) {
+    std::shared_ptr<void>& slot = DcDibState(dc);
+    if (slot == nullptr) {
+        slot = std::make_shared<DibState>();
+    }
+    return *static_cast<DibState*>(slot.get());
+}
+
+bool& VersionTopBit() {
+    static bool set = false;
+    return set;
+}
+
+bool& Recording() {
+    static bool on = false;
+    return on;
+}
+
+std::vector<StretchDIBitsCall>& Recorded() {
+    static std::vector<StretchDIBitsCall> calls;
+    return calls;
+}
+
+QRgb FromEntry(const PALETTEENTRY& e) {
+    return qRgb(e.peRed, e.peGreen, e.peBlue);
+}
+
+// The 256 colours an 8-bit bitmap's pixel values stand for on this context.
+std::array<QRgb, 256> IndexColours(CDC& dc, const BITMAPINFOHEADER& info, unsigned usage) {
+    std::array<QRgb, 256> colours{};
+    const auto* table = reinterpret_cast<const std::uint8_t*>(&info) + info.biSize;
+    int count = info.biClrUsed != 0 ? static_cast<int>(std::min<DWORD>(info.biClrUsed, 256)) : 256;
+    if (usage == DIB_PAL_COLORS) {
+        const CPalette& selected = StateOf(dc).palette;
+        const PALETTEENTRY* entries =
+            selected.IsNull() ? SystemPaletteEntries().data() : selected.Entries().data();
+        int entryCount = selected.IsNull() ? 256 : selected.GetEntryCount();
+        for (int i = 0; i < count; ++i) {
+            WORD index;
+            std::memcpy(&index, table + 2 * i, sizeof index);
+            colours[i] = index < entryCount ? FromEntry(entries[index]) : qRgb(0, 0, 0);
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            RGBQUAD q;
+            std::memcpy(&q, table + 4 * i, sizeof q);
+            colours[i] = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+        }
+    }
+    return colours;
+}
+
+// One axis of a stretch: the source position sampled for each destination position, the centre
+// of each destination pixel taken back to the source. -1 marks a position outside the bitmap.
+std::vector<int> SampleAxis(int destCount, int sourceStart, int sourceCount, bool mirrored,
+                            int sourceLimit) {
+    std::vector<int> positions(static_cast<std::size_t>(destCount));
+    for (int i = 0; i < destCount; ++i) {
+        std::int64_t k = mirrored ? destCount - 1 - i : i;
+        std::int64_t p = sourceStart + (2 * k + 1) * sourceCount / (2 * std::int64_t{destCount});
+        positions[static_cast<std::size_t>(i)] =
+            p >= 0 && p < sourceLimit ? static_cast<int>(p) : -1;
+    }
+    return positions;
+}
+
+} // namespace
+
+int SetStretchBltMode(CDC& dc, int mode) {
+    if (mode < BLACKONWHITE || mode > HALFTONE) {
+        return 0;
+    }
+    return std::exchange(StateOf(dc).stretchMode, mode);
+}
+
+int GetStretchBltMode(CDC& dc) {
+    return StateOf(dc).stretchMode;
+}
+
+int SelectPalette(CDC& dc, const CPalette& palette, bool /*forceBackground*/) {
+    // A true-colour raster shows every colour of a palette exactly, so foreground and background
+    // realisation come out the same.
+    DibState& state = StateOf(dc);
+    int previous = state.palette.GetEntryCount();
+    state.palette = palette;
+    return previous;
+}
+
+unsigned RealizePalette(CDC& dc) {
+    return static_cast<unsigned>(StateOf(dc).palette.GetEntryCount());
+}
+
+int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc,
+                  int hSrc, const void* bits, const BITMAPINFOHEADER* info, unsigned usage,
+                  DWORD rop) {
+    if (Recording()) {
+        Recorded().push_back({xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc, usage});
+    }
+    if (bits == nullptr || info == nullptr || rop != SRCCOPY || wDest == 0 || hDest == 0 ||
+        wSrc == 0 || hSrc == 0 || (info->biBitCount != 8 && info->biBitCount != 24) ||
+        info->biCompression != BI_RGB || info->biWidth <= 0 || info->biHeight == 0) {
+        return 0;
+    }
+    DcRaster raster = DcRasterOf(dc);
+    if (raster.image == nullptr || raster.image->isNull()) {
+        return 0;
+    }
+
+    // Normalise both rectangles; a negative extent mirrors that axis.
+    bool mirrorX = (wDest < 0) != (wSrc < 0);
+    bool mirrorY = (hDest < 0) != (hSrc < 0);
+    int x0 = wDest < 0 ? xDest + wDest + 1 : xDest;
+    int y0 = hDest < 0 ? yDest + hDest + 1 : yDest;
+    int width = std::abs(wDest);
+    int height = std::abs(hDest);
+    int xs = wSrc < 0 ? xSrc + wSrc + 1 : xSrc;
+    int ys = hSrc < 0 ? ySrc + hSrc + 1 : ySrc;
+    int ws = std::abs(wSrc);
+    int hs = std::abs(hSrc);
+
+    const int dibWidth = info->biWidth;
+    const bool bottomUp = info->biHeight > 0;
+    const int dibHeight = std::abs(info->biHeight);
+    const int bytesPerPixel = info->biBitCount / 8;
+    const std::int64_t stride = ((std::int64_t{info->biBitCount} * dibWidth + 31) / 32) * 4;
+    // A bottom-up bitmap counts the source's y from its bottom row: its visual top row is
+    // dibHeight - (ys + hs), and visual row v lies in memory row dibHeight - 1 - v.
+    int visualTop = bottomUp ? dibHeight - (ys + hs) : ys;
+
+    // The part of the destination that lies on the raster and inside the clip.
+    QRect target =
+        QRect(x0, y0, width, height).translated(raster.origin) & raster.clip & raster.image->rect();
+    if (target.isEmpty()) {
+        return height;
+    }
+    std::vector<int> columns = SampleAxis(width, xs, ws, mirrorX, dibWidth);
+    std::vector<int> rows = SampleAxis(height, visualTop, hs, mirrorY, dibHeight);
+    std::array<QRgb, 256> colours{};
+    if (bytesPerPixel == 1) {
+        colours = IndexColours(dc, *info, usage);
+    }
+
+    // Pixels are written straight into a 32-bit raster; other rasters get a 32-bit patch.
+    QImage::Format format = raster.image->format();
+    bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                  format == QImage::Format_ARGB32_Premultiplied;
+    QImage patch;
+    if (!direct) {
+        patch = QImage(target.size(), QImage::Format_ARGB32);
+        patch.fill(Qt::transparent);
+    }
+    const int left = target.left() - raster.origin.x() - x0;
+    const int top = target.top() - raster.origin.y() - y0;
+    const auto* base = static_cast<const std::uint8_t*>(bits);
+    for (int j = 0; j < target.height(); ++j) {
+        int visual = rows[static_cast<std::size_t>(top + j)];
+        QRgb* out = direct ? reinterpret_cast<QRgb*>(raster.image->scanLine(target.top() + j)) +
+                                 target.left()
+                           : reinterpret_cast<QRgb*>(patch.scanLine(j));
+        if (visual < 0) {
+            continue;
+        }
+        int memoryRow = bottomUp ? dibHeight - 1 - visual : visual;
+        const std::uint8_t* row = base + memoryRow * stride;
+        const int* column = columns.data() + left;
+        if (bytesPerPixel == 1) {
+            for (int i = 0; i < target.width(); ++i) {
+                if (column[i] >= 0) {
+                    out[i] = colours[row[column[i]]];
+                }
+            }
+        } else {
+            for (int i = 0; i < target.width(); ++i) {
+                if (column[i] >= 0) {
+                    const std::uint8_t* p = row + column[i] * 3;
+                    out[i] = qRgb(p[2], p[1], p[0]);
+                }
+            }
+        }
+    }
+    if (!direct) {
+        QPainter painter(raster.image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(target.topLeft(), patch);
+    }
+    DcMarkDrawn(dc, QRect(x0, y0, width, height));
+    return height;
+}
+
+DWORD GetVersion() {
+    // Major version 10 in the low byte; the consumer-system bit stays clear here.
+    static const DWORD version = 10;
+    return VersionTopBit() ? (version | 0x80000000u) : version;
+}
+
+void SetVersionTopBitForTest(bool set) {
+    VersionTopBit() = set;
+}
+
+void RecordStretchDIBits(bool record) {
+    Recording() = record;
+    Recorded().clear();
+}
+
+const std::vector<StretchDIBitsCall>& RecordedStretchDIBits() {
+    return Recorded();
+}

@@ -1,0 +1,21 @@
+#include "platform/GdiInternal.h"
+
+#include "platform/DcImpl.h"
+
+DcRaster DcRasterOf(CDC& dc) {
+    DcRaster r;
+    if (dc.m_impl->Ready()) {
+        r.image = dc.m_impl->target;
+        r.origin = dc.m_impl->origin;
+        r.clip = dc.m_impl->clip;
+    }
+    return r;
+}
+
+void DcMarkDrawn(CDC& dc, const QRect& logical) {
+    dc.m_impl->Touch(logical);
+}
+
+std::shared_ptr<void>& DcDibState(CDC& dc) {
+    return dc.m_impl->dibState;
+}

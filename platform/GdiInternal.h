@@ -1,0 +1,22 @@
+#pragma once
+
+// Private to the layer: the raster a device context draws on, for drawing code that writes
+// pixels itself instead of going through a painter.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+
+#include "platform/Gdi.h"
+
+struct DcRaster {
+    QImage* image = nullptr; // null when the context has nothing to draw on
+    QPoint origin;           // logical (0, 0) in the image
+    QRect clip;              // in image coordinates
+};
+DcRaster DcRasterOf(CDC& dc);
+// Marks a logical rectangle as drawn, so that a window context shows it on the screen.
+void DcMarkDrawn(CDC& dc, const QRect& logical);
+// State of the bitmap drawing code (selected palette, stretch mode), kept with the context.
+std::shared_ptr<void>& DcDibState(CDC& dc);
