@@ -82,6 +82,12 @@ BOOL CViewerDlg::OnInitDialog() {
                  GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION), SWP_NOZORDER);
     GetWindowRect(&m_rcMaxWindow);
 
+    if (PathExists("logo.jpg", false)) {
+        // A logo that fails to decode is simply not drawn.
+        m_logo.m_strFile = "logo.jpg";
+        m_logo.Load(true, m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
+    }
+
     m_strHelpFile = HelpFilePath(GetModuleFileName());
     m_bHelpFile = PathExists(m_strHelpFile, false);
 
