@@ -37,6 +37,14 @@ public:
     // rewritten; false without a message when the key has no value.
     bool SaveValue(const std::string& key);
 
+    // The image data store (state/ImageDataStore.cpp). Points both paths at the data file of the
+    // picture root `root`; on a CD-ROM the write path goes to a local copy named after the
+    // volume label, seeded once from the disc's file.
+    void Locate(const std::string& root);
+    // Removes the local copy Locate made in this run when nothing was saved into it; true if
+    // it was removed.
+    bool DeleteTemporaryCopy();
+
     // True for an empty line or a line of the form "[...]".
     static bool IsSectionBoundary(const std::string& line);
     // "[Roll" + roll + "]".
