@@ -201,3 +201,25 @@ TEST(HelpFile, ExtensionReplacedOrAppended) {
         EXPECT_EQ(CViewerDlg::HelpFilePath(c.module), c.help) << c.module;
     }
 }
+
+TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1);
+    CCurrentDirectory here(disk.Path());
+    ScriptHelpOpener(true);
+    CViewerDlg dlg;
+    PostTestAction([&] {
+        EXPECT_FALSE(dlg.m_bHelpFile); // no help file beside the test program
+        TestClick(dlg.GetDlgItem(1054), {3, 3});
+        TestKey(&dlg, VK_F1);
+        EXPECT_TRUE(RecordedHelpFiles().empty());
+        dlg.m_bHelpFile = true;
+        TestKey(&dlg, VK_F1);
+        TestClick(dlg.GetDlgItem(1054), {3, 3});
+        ASSERT_EQ(RecordedHelpFiles().size(), 2u);
+        EXPECT_EQ(RecordedHelpFiles()[0], CViewerDlg::HelpFilePath(GetModuleFileName()));
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    ScriptHelpOpener(false);
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Gdi.h"
+#include "platform/Resources.h"
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "platform/Window.h"
@@ -31,6 +32,7 @@ public:
         if (msg->message == WM_LBUTTONDOWN || msg->message == WM_KEYDOWN) {
             log.push_back("pre " + std::to_string(msg->message));
         }
+        TranslateAccelerator(this, LoadAccelerators(IDR_MAINFRAME), msg);
         return CDialog::PreTranslateMessage(msg);
     }
     void OnCancel() override {
@@ -40,6 +42,7 @@ public:
 
 protected:
     void OnView() { log.push_back("view"); }
+    void OnCopy() { log.push_back("copy"); }
     void OnPaint() {
         CPaintDC dc(this);
         log.push_back("paint");
@@ -68,6 +71,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CProbeDlg, CDialog)
 ON_BN_CLICKED(1000, &CProbeDlg::OnView)
+ON_COMMAND(ID_EDIT_COPY, &CProbeDlg::OnCopy)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_TIMER()
@@ -241,4 +245,17 @@ TEST(Metrics, ForcedScreenSizeDrivesTheFullScreenMetrics) {
     ForceDisplayDepth(8);
     EXPECT_EQ(GetDisplayBitsPerPixel(), 8);
     ForceDisplayDepth(0);
+}
+
+TEST(Dialog, ControlCSendsTheCopyCommandOnly) {
+    CProbeDlg dlg;
+    PostTestAction([&] {
+        dlg.UpdateWindow();
+        dlg.log.clear();
+        TestKey(&dlg, 'C', true);
+        TestKey(&dlg, 'C');
+        dlg.EndDialog(1);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"pre 256", "copy", "pre 256"}));
 }
