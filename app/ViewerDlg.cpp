@@ -147,6 +147,7 @@ void CViewerDlg::OnCancel() {
         return;
     }
     KillTimer(2);
+    m_dataFile.DeleteTemporaryCopy();
     if (!m_bTrueColorDisplay) {
         CClientDC dc(this);
         RECT rc;

@@ -8,6 +8,7 @@
 BOOL CViewerDlg::FindRolls() {
     m_strStartDir = GetCurrentDirectory();
     m_strRoot = ChoosePictureRoot(m_strStartDir);
+    m_dataFile.Locate(m_strRoot);
     m_rolls = ListRolls(m_strRoot);
     m_nRolls = static_cast<int>(m_rolls.size());
     SetupRollButtons();
