@@ -4,41 +4,85 @@
 
 #include <cstdint>
 
-// One row of the error diffusion shared by the run and the whole-buffer reductions. Each pixel
-// hands about three quarters of its error, component by component, to the next pixel of the row.
+// The error diffusion shared by the run and the whole-buffer reductions. Each pixel hands about
+// three quarters of its error, component by component, to the next pixel of its row; nothing
+// passes between rows. The colour cache maps a clamped colour's key to the index found for the
+// first colour with that key; search(r, g, b) finds the nearest entry for unclamped components.
 // Quarter is the type the quarter shares are held in (the whole-buffer reduction keeps them as
-// signed bytes). The cache maps a clamped colour's key to the index found for the first colour
-// with that key; search(r, g, b) finds the nearest entry for unclamped components.
+// signed bytes).
 
 struct PaletteRgb {
     int r, g, b;
 };
 
-template <typename Quarter, typename Search>
-void DiffuseRow(const std::uint8_t* source, std::uint8_t* target, int count, bool sourceBlueFirst,
-                std::int16_t* cache, const PaletteRgb* palette, Search&& search) {
-    const int ri = sourceBlueFirst ? 2 : 0;
-    const int bi = sourceBlueFirst ? 0 : 2;
+template <typename Quarter> struct DiffusionRow {
+    const std::uint8_t* source;
+    std::uint8_t* target;
     int carryR = 0, carryG = 0, carryB = 0;
     Quarter quarterR = 0, quarterG = 0, quarterB = 0;
-    for (int i = 0; i < count; ++i, source += 3) {
-        int vr = source[ri] + carryR + quarterR;
-        int vg = source[1] + carryG + quarterG;
-        int vb = source[bi] + carryB + quarterB;
-        int key = ColorCacheKey(vr, vg, vb);
+
+    // Reduces pixel i. With mayFill false an empty cache entry stops it: the result is false and
+    // nothing has changed.
+    template <typename Search>
+    bool Step(int i, bool blueFirst, std::int16_t* cache, const PaletteRgb* palette, Search& search,
+              bool mayFill) {
+        const std::uint8_t* p = source + 3 * i;
+        const int vr = p[blueFirst ? 2 : 0] + carryR + quarterR;
+        const int vg = p[1] + carryG + quarterG;
+        const int vb = p[blueFirst ? 0 : 2] + carryB + quarterB;
+        const int key = ColorCacheKey(vr, vg, vb);
         int index = cache[key];
         if (index < 0) {
+            if (!mayFill) {
+                return false;
+            }
             index = search(vr, vg, vb);
             cache[key] = static_cast<std::int16_t>(index);
         }
         target[i] = static_cast<std::uint8_t>(index);
-        const PaletteRgb& p = palette[index];
-        int er = vr - p.r, eg = vg - p.g, eb = vb - p.b;
+        const PaletteRgb& e = palette[index];
+        const int er = vr - e.r, eg = vg - e.g, eb = vb - e.b;
         quarterR = static_cast<Quarter>(er >> 2);
         quarterG = static_cast<Quarter>(eg >> 2);
         quarterB = static_cast<Quarter>(eb >> 2);
         carryR = (er + 1) >> 1;
         carryG = (eg + 1) >> 1;
         carryB = (eb + 1) >> 1;
+        return true;
+    }
+};
+
+template <typename Quarter, typename Search>
+void DiffuseRow(const std::uint8_t* source, std::uint8_t* target, int count, bool sourceBlueFirst,
+                std::int16_t* cache, const PaletteRgb* palette, Search&& search) {
+    DiffusionRow<Quarter> row{source, target};
+    for (int i = 0; i < count; ++i) {
+        row.Step(i, sourceBlueFirst, cache, palette, search, true);
+    }
+}
+
+// Two rows at once, with exactly the result of the first row followed by the second: a filled
+// cache entry never changes, so the second row may read any entry the first has filled, but it
+// never fills one itself while the first row is unfinished. When it meets an empty entry the
+// first row is finished alone and the second goes on from there. Two independent chains of
+// dependent loads keep the processor busier than one.
+template <typename Quarter, typename Search>
+void DiffuseRowPair(const std::uint8_t* source0, std::uint8_t* target0, const std::uint8_t* source1,
+                    std::uint8_t* target1, int count, bool sourceBlueFirst, std::int16_t* cache,
+                    const PaletteRgb* palette, Search&& search) {
+    DiffusionRow<Quarter> first{source0, target0};
+    DiffusionRow<Quarter> second{source1, target1};
+    int i = 0;
+    for (; i < count; ++i) {
+        first.Step(i, sourceBlueFirst, cache, palette, search, true);
+        if (!second.Step(i, sourceBlueFirst, cache, palette, search, false)) {
+            break;
+        }
+    }
+    for (int j = i + 1; j < count; ++j) {
+        first.Step(j, sourceBlueFirst, cache, palette, search, true);
+    }
+    for (; i < count; ++i) {
+        second.Step(i, sourceBlueFirst, cache, palette, search, true);
     }
 }

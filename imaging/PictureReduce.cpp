@@ -3,6 +3,7 @@
 #include "imaging/Picture.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -142,11 +143,20 @@ bool CPicture::ReduceToPalette(const CImageBuffer& source, CImageBuffer& target,
         return NearestInBlock(*block, r, g, b, distance);
     };
     const bool blueFirst = source.m_nFormat == PixelBGR24;
-    for (int y = 0; y < height; ++y) {
-        DiffuseRow<std::int8_t>(
-            source.PixelAddress(source.m_rcImage.left, source.m_rcImage.top + y),
-            target.PixelAddress(target.m_rcImage.left, target.m_rcImage.top + y), width, blueFirst,
-            cache.data(), palette, search);
+    const int left = source.m_rcImage.left, top = source.m_rcImage.top;
+    const int targetLeft = target.m_rcImage.left, targetTop = target.m_rcImage.top;
+    int y = 0;
+    for (; y + 1 < height; y += 2) {
+        DiffuseRowPair<std::int8_t>(source.PixelAddress(left, top + y),
+                                    target.PixelAddress(targetLeft, targetTop + y),
+                                    source.PixelAddress(left, top + y + 1),
+                                    target.PixelAddress(targetLeft, targetTop + y + 1), width,
+                                    blueFirst, cache.data(), palette, search);
+    }
+    if (y < height) {
+        DiffuseRow<std::int8_t>(source.PixelAddress(left, top + y),
+                                target.PixelAddress(targetLeft, targetTop + y), width, blueFirst,
+                                cache.data(), palette, search);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "imaging/ImageBuffer.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {

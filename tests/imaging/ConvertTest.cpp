@@ -1,3 +1,4 @@
+#include "imaging/ErrorDiffusion.h"
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"
 #include "imaging/PixelConvert.h"
@@ -290,4 +291,44 @@ TEST(ReduceToPalette, NeedsThreeBytesInAndOneOut) {
     CImageBuffer a = Picture24(4, 4, PixelBGR24, [](int, int) { return Rgb{0, 0, 0}; });
     CImageBuffer b = Picture24(4, 4, PixelBGR24, [](int, int) { return Rgb{0, 0, 0}; });
     EXPECT_FALSE(picture.ReduceToPalette(a, b, nullptr));
+}
+
+TEST(ReduceToPalette, EqualsRowAfterRowWithOneSharedCache) {
+    // Noisy colours against a sparse palette: many cache misses in every row, so rows that are
+    // reduced side by side must still see the cache exactly as one row after the other leaves it.
+    std::mt19937 random(11);
+    CImageBuffer source = Picture24(173, 61, PixelBGR24, [&](int x, int y) {
+        return Rgb{static_cast<int>((x * 3 + random() % 64) & 255),
+                   static_cast<int>((y * 5 + random() % 64) & 255),
+                   static_cast<int>(random() % 256)};
+    });
+    auto block = NewPaletteBlock();
+    for (auto& e : block->palPalEntry) {
+        e = {static_cast<BYTE>(random() % 256), static_cast<BYTE>(random() % 256),
+             static_cast<BYTE>(random() % 256), 0};
+    }
+    CPicture picture;
+    CImageBuffer reduced(source.m_rcImage);
+    reduced.SetFormat(&picture, PixelIndexed8);
+    reduced.Allocate();
+    ASSERT_TRUE(picture.ReduceToPalette(source, reduced, block.get()));
+
+    std::vector<std::int16_t> cache(kColorCacheSize, -1);
+    PaletteRgb palette[256];
+    for (int i = 0; i < 256; ++i) {
+        palette[i] = {block->palPalEntry[i].peRed, block->palPalEntry[i].peGreen,
+                      block->palPalEntry[i].peBlue};
+    }
+    auto search = [&](int r, int g, int b) {
+        int distance = 0;
+        return NearestInBlock(*block, r, g, b, distance);
+    };
+    std::vector<std::uint8_t> expected(173);
+    for (int y = 0; y < 61; ++y) {
+        DiffuseRow<std::int8_t>(source.PixelAddress(0, y), expected.data(), 173, true, cache.data(),
+                                palette, search);
+        ASSERT_EQ(Bytes(reduced.PixelAddress(0, y), 173),
+                  std::vector<int>(expected.begin(), expected.end()))
+            << "row " << y;
+    }
 }

@@ -61,25 +61,30 @@ TEST(Rotate, ThreeByTwoByNinetyMovesTheCorners) {
 }
 
 TEST(Rotate, EveryPixelLandsWhereTheAngleSends) {
-    // Sizes larger than a tile and not multiples of it, in both pixel sizes.
-    for (int format : {PixelBGR24, PixelIndexed8}) {
-        for (int angle : {90, -90, 180, -180, 45}) {
-            const int w = 75, h = 41;
-            CImageBuffer source = Pattern(w, h, format);
-            CImageBuffer turned;
-            turned.Rotate(source, angle);
-            ASSERT_TRUE(turned.HasPixels());
-            EXPECT_EQ(turned.m_nFormat, format);
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    POINT p = Expected(angle, x, y, w, h);
-                    ASSERT_EQ(0, std::memcmp(turned.PixelAddress(p.x, p.y),
-                                             source.PixelAddress(x, y), source.m_nBytesPerPixel))
-                        << "angle " << angle << " pixel " << x << "," << y;
+    // Sizes larger than a tile or a band and not multiples of either, in both pixel sizes.
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{75, 41}, Size{530, 19}})
+        for (int format : {PixelBGR24, PixelIndexed8}) {
+            for (int angle : {90, -90, 180, -180, 45}) {
+                const int w = size.w, h = size.h;
+                CImageBuffer source = Pattern(w, h, format);
+                CImageBuffer turned;
+                turned.Rotate(source, angle);
+                ASSERT_TRUE(turned.HasPixels());
+                EXPECT_EQ(turned.m_nFormat, format);
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        POINT p = Expected(angle, x, y, w, h);
+                        ASSERT_EQ(0,
+                                  std::memcmp(turned.PixelAddress(p.x, p.y),
+                                              source.PixelAddress(x, y), source.m_nBytesPerPixel))
+                            << "angle " << angle << " pixel " << x << "," << y;
+                    }
                 }
             }
         }
-    }
 }
 
 TEST(Rotate, TurnsAndBackRestoreEveryPixel) {
