@@ -1,0 +1,70 @@
+#include "BenchPaths.h"
+#include "BenchPhotos.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+struct RatioPath {
+    const char* path;
+    void (*project)(benchmark::State&);
+    void (*floor)(benchmark::State&);
+};
+
+// One line per hot path: its name in the ratio lines, the project's side and the floor.
+const RatioPath kPaths[] = {
+    {"decode-1/8", DecodeEighth, DecodeEighthFloor}, {"decode-full", DecodeFull, DecodeFullFloor},
+    {"rotate-90", Rotate90, Rotate90Floor},          {"reduce-8bit", Reduce8Bit, Reduce8BitFloor},
+    {"encode-q95", EncodeQ95, EncodeQ95Floor},
+};
+
+constexpr int kRepetitions = 7;
+
+// Keeps the median real time of every benchmark while printing as usual.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    const std::map<std::string, double>& Medians() const { return m_medians; }
+
+private:
+    std::map<std::string, double> m_medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (const RatioPath& p : kPaths) {
+        for (auto [suffix, function] : {std::pair{"", p.project}, std::pair{" floor", p.floor}}) {
+            benchmark::RegisterBenchmark((std::string(p.path) + suffix).c_str(), function)
+                ->Repetitions(kRepetitions)
+                ->ReportAggregatesOnly(true)
+                ->UseRealTime()
+                ->MinTime(0.2)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::fputs(PhotoNotes().c_str(), stdout);
+    const auto& medians = reporter.Medians();
+    for (const RatioPath& p : kPaths) {
+        auto project = medians.find(p.path);
+        auto floor = medians.find(std::string(p.path) + " floor");
+        if (project != medians.end() && floor != medians.end() && floor->second > 0) {
+            std::printf("ratio %s %.2f\n", p.path, project->second / floor->second);
+        }
+    }
+    return 0;
+}

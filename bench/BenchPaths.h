@@ -1,0 +1,17 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+// Each hot path is measured by a pair: the project's operation and its floor, the least work
+// that does the same job. BenchMain.cpp lists the pairs and prints their ratios.
+
+void DecodeEighth(benchmark::State& state);
+void DecodeEighthFloor(benchmark::State& state);
+void DecodeFull(benchmark::State& state);
+void DecodeFullFloor(benchmark::State& state);
+void EncodeQ95(benchmark::State& state);
+void EncodeQ95Floor(benchmark::State& state);
+void Rotate90(benchmark::State& state);
+void Rotate90Floor(benchmark::State& state);
+void Reduce8Bit(benchmark::State& state);
+void Reduce8BitFloor(benchmark::State& state);
