@@ -56,6 +56,7 @@ struct LoopState {
     Qt::KeyboardModifiers modifiers;
     bool manualTimers = false;
     int modalDepth = 0;
+    unsigned modalRuns = 0; // outermost modal loops ended
     bool scriptedMenu = false;
     UINT_PTR menuChoice = 0;
     std::vector<std::vector<std::string>> menus;
@@ -228,6 +229,8 @@ bool IsHeldInHold(QEvent::Type t) {
 }
 
 void OnClientResized(CWnd* w, QSize size);
+void SetOuterGeometry(CWnd* w, const QRect& outer);
+QMargins FrameMargins(const QWidget* w);
 void TrackSystemMenu(CWnd* top, QPoint global);
 void DoSysCommand(CWnd* w, UINT cmd);
 
@@ -289,6 +292,18 @@ protected:
         case QEvent::FocusIn:
             S().focus = m_owner;
             return QWidget::event(e);
+        case QEvent::Move:
+        case QEvent::Show: {
+            // A window manager adds its frame after the window is shown: the outer rectangle
+            // asked for then takes the frame into account.
+            const bool handled = QWidget::event(e);
+            CWnd::Impl& d = *m_owner->m_impl;
+            if (!d.isControl && d.requestedOuter.isValid() &&
+                FrameMargins(this) != d.appliedFrame) {
+                SetOuterGeometry(m_owner, d.requestedOuter);
+            }
+            return handled;
+        }
         case QEvent::ContextMenu:
             return true;
         default:
@@ -509,6 +524,8 @@ QMargins FrameMargins(const QWidget* w) {
 void SetOuterGeometry(CWnd* w, const QRect& outer) {
     QWidget* q = W(w);
     const QMargins m = FrameMargins(q);
+    w->m_impl->requestedOuter = outer;
+    w->m_impl->appliedFrame = m;
     const QSize client(std::max(1, outer.width() - m.left() - m.right()),
                        std::max(1, outer.height() - m.top() - m.bottom()));
     if (q->minimumSize() == q->maximumSize()) {
@@ -1452,6 +1469,9 @@ INT_PTR CDialog::DoModal() {
         --S().modalDepth;
         Dialogs()[this].loop = nullptr;
     }
+    if (S().modalDepth == 0) {
+        ++S().modalRuns;
+    }
     const int result = Dialogs()[this].result;
     DestroyWindow();
     return result;
@@ -1603,14 +1623,24 @@ bool FireTimer(CWnd* wnd, UINT_PTR id) {
     return true;
 }
 
-void PostTestAction(std::function<void()> action) {
-    QTimer::singleShot(0, [action = std::move(action)]() mutable {
+namespace {
+// Waits for the loop the action was meant for; dropped once that loop has ended without it.
+void RunTestActionInLoop(std::function<void()> action, unsigned run) {
+    QTimer::singleShot(0, [action = std::move(action), run]() mutable {
+        if (S().modalRuns != run) {
+            return;
+        }
         if (S().modalDepth > 0 && S().pumps.empty() && S().holdDepth == 0) {
             action();
         } else {
-            PostTestAction(std::move(action));
+            RunTestActionInLoop(std::move(action), run);
         }
     });
+}
+} // namespace
+
+void PostTestAction(std::function<void()> action) {
+    RunTestActionInLoop(std::move(action), S().modalRuns);
 }
 
 namespace {

@@ -26,7 +26,9 @@ struct CWnd::Impl {
     bool erase = false;
     bool paintPosted = false;
     bool zoomed = false;
-    QRect normalRect;                                // outer rectangle before a maximise
+    QRect normalRect;      // outer rectangle before a maximise
+    QRect requestedOuter;  // last outer rectangle asked for, kept until the frame is known
+    QMargins appliedFrame; // frame margins that rectangle was applied with
     std::map<UINT_PTR, std::pair<int, UINT>> timers; // id -> (Qt timer id or 0, elapse)
     std::unique_ptr<CMenu> systemMenu;
     bool hasSystemMenu = false;

@@ -259,3 +259,17 @@ TEST(Dialog, ControlCSendsTheCopyCommandOnly) {
     dlg.DoModal();
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"pre 256", "copy", "pre 256"}));
 }
+
+TEST(Dialog, ActionForALoopThatNeverRanIsDropped) {
+    bool ran = false;
+    {
+        CProbeDlg ended;
+        ended.initResult = 0;
+        PostTestAction([&] { ran = true; });
+        ended.DoModal();
+    }
+    CProbeDlg next;
+    PostTestAction([&] { next.EndDialog(1); });
+    EXPECT_EQ(next.DoModal(), 1);
+    EXPECT_FALSE(ran);
+}
