@@ -299,8 +299,6 @@ bool CJpegFile::WriteRow(int /*row*/, const std::uint8_t* pixels) {
     c->error.jump = &jump;
     if (setjmp(jump) != 0) {
         c->error.jump = nullptr;
-        m_row.clear();
-        m_row.shrink_to_fit();
         m_bStarted = false;
         ResetCompressor();
         return false;
@@ -313,21 +311,21 @@ bool CJpegFile::WriteRow(int /*row*/, const std::uint8_t* pixels) {
         info->image_width = static_cast<JDIMENSION>(m_sizes[0].cx);
         info->image_height = static_cast<JDIMENSION>(m_sizes[0].cy);
         info->input_components = BytesPerPixel(m_nFormat);
-        info->in_color_space = info->input_components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-        m_row.resize(static_cast<std::size_t>(info->input_components) * info->image_width);
+        // Blue-first rows go in as they are: the library reads either order.
+        info->in_color_space = m_nFormat == PixelBGR24   ? JCS_EXT_BGR
+                               : m_nFormat == PixelRGB24 ? JCS_RGB
+                                                         : JCS_GRAYSCALE;
         jpeg_set_defaults(info);
         jpeg_set_quality(info, m_nQuality, TRUE);
         jpeg_start_compress(info, TRUE);
         m_bStarted = true;
     }
-    std::copy(pixels, pixels + m_row.size(), m_row.begin());
-    JSAMPROW row = m_row.data();
+    // The library only reads the row.
+    JSAMPROW row = const_cast<JSAMPROW>(pixels);
     jpeg_write_scanlines(info, &row, 1);
     if (info->next_scanline >= info->image_height) {
         jpeg_finish_compress(info);
         m_bFinished = true;
-        m_row.clear();
-        m_row.shrink_to_fit();
     }
     c->error.jump = nullptr;
     return true;

@@ -14,21 +14,26 @@ bool CImageBuffer::SaveJpeg(const std::string& path, int quality) const {
         return false;
     }
     codec.m_nQuality = quality;
-    codec.m_nFormat = PixelRGB24;
+    // True-colour rows are handed over as they lie in the buffer; indexed rows are expanded to
+    // red, green, blue through the owner's colour table.
+    const bool indexed = m_nFormat == PixelIndexed8;
+    codec.m_nFormat = indexed ? PixelRGB24 : m_nFormat;
     codec.m_bStarted = false;
     const int width = m_rcImage.Width();
     const int height = m_rcImage.Height();
     codec.SetImageSize({width, height});
 
-    const RGBQUAD* table =
-        m_nFormat == PixelIndexed8 && m_pOwner != nullptr ? m_pOwner->GetColorTable() : nullptr;
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    const RGBQUAD* table = indexed && m_pOwner != nullptr ? m_pOwner->GetColorTable() : nullptr;
+    std::vector<std::uint8_t> row(indexed ? static_cast<std::size_t>(width) * 3 : 0);
     bool ok = true;
     for (int i = 0; i < height && ok; ++i) {
         const std::uint8_t* pixels = m_pFirst + static_cast<std::ptrdiff_t>(i) * m_nStride;
-        // An 8-bit picture without a colour table cannot be written in colour: the save fails.
-        ok = ConvertPixels(row.data(), PixelRGB24, nullptr, width, pixels, m_nFormat, table) &&
-             codec.WriteRow(i, row.data());
+        if (indexed) {
+            // An 8-bit picture without a colour table cannot be written in colour: it fails.
+            ok = ExpandIndexed(row.data(), width, pixels, table, false);
+            pixels = row.data();
+        }
+        ok = ok && codec.WriteRow(i, pixels);
     }
     // The written file takes the target's place only when every row went in.
     return codec.Close() && ok;

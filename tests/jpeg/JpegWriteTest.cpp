@@ -159,3 +159,14 @@ TEST(JpegWrite, RowsAfterAFailureAreRefused) {
     EXPECT_FALSE(codec.Close());
     EXPECT_TRUE(FolderEntries(folder.Path()).empty());
 }
+
+TEST(JpegWrite, BothByteOrdersWriteTheSameFile) {
+    CImageBuffer bgr = TestBuffer(72, 40);
+    CImageBuffer rgb;
+    rgb.Assign(bgr);
+    ASSERT_TRUE(rgb.Convert(PixelRGB24));
+    CTempFolder folder;
+    ASSERT_TRUE(bgr.SaveJpeg(folder / "bgr.jpg", 95));
+    ASSERT_TRUE(rgb.SaveJpeg(folder / "rgb.jpg", 95));
+    EXPECT_EQ(ReadWholeFile(folder / "bgr.jpg"), ReadWholeFile(folder / "rgb.jpg"));
+}
