@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(CViewerDlg, CDialog)
 ON_WM_SYSCOMMAND()
 ON_WM_QUERYDRAGICON()
 ON_WM_GETMINMAXINFO()
+ON_BN_CLICKED(IDC_SAVE_DATA, &CViewerDlg::OnSaveData)
 ON_WM_HELPINFO()
 ON_BN_CLICKED(IDC_HELP_BUTTON, &CViewerDlg::OnHelp)
 END_MESSAGE_MAP()
@@ -147,6 +148,9 @@ void CViewerDlg::OnCancel() {
         return;
     }
     KillTimer(2);
+    if (SaveAllStates(129) <= 0) {
+        return; // cancelled: the window stays open
+    }
     m_dataFile.DeleteTemporaryCopy();
     if (!m_bTrueColorDisplay) {
         CClientDC dc(this);

@@ -35,6 +35,12 @@ public:
     BOOL LoadRoll(int nRoll);
     BOOL ListPictures(const std::string& strFolder);
 
+    // The image data file: the pictures' states saved into the roll's section.
+    BOOL AnyModified();
+    // Asks string nPromptId (0: no question) and saves; 0 cancelled, 1 saved, 2 not saved.
+    int SaveAllStates(int nPromptId);
+    void OnSaveData();
+
     // The help file: the executable's path with its extension replaced by ".HLP".
     static std::string HelpFilePath(const std::string& strModule);
 

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "app/ViewerDlg.h"
+#include "platform/LocalData.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "support/FixtureDisk.h"
+#include "util/PathUtil.h"
+
+namespace {
+
+constexpr const char* kData = "[Roll1]\r\n"
+                              "Pic01.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n"
+                              "pic02.JPG=0,0,0,0,0,0,90,0;100;0,0;0\r\n"
+                              "[Roll2]\r\n"
+                              "Pic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n";
+
+// A main window (never shown) with roll `roll` of a fixture disk listed and its saved states
+// applied, as the roll loading leaves it.
+class SaveStatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetLocalDataFolderForTest(m_disk / "local");
+        SetInstantSleep(true);
+        m_disk.Roll(1, 3).Roll(2, 1);
+    }
+    void TearDown() override {
+        StopScriptingMessageBoxes();
+        SetInstantSleep(false);
+        SetLocalDataFolderForTest({});
+    }
+    void OpenRoll(int roll) {
+        m_dlg.m_strRoot = m_disk.RootPath();
+        m_dlg.m_dataFile.Locate(m_dlg.m_strRoot);
+        m_dlg.m_nCurRoll = roll;
+        ASSERT_TRUE(m_dlg.ListPictures(m_disk.RollPath(roll) + "/LoRes"));
+        m_dlg.m_dataFile.LoadSection(IntToText(roll));
+        for (CPicture& picture : m_dlg.m_pictures) {
+            std::string folder, name;
+            SplitPath(picture.m_strFile, folder, name);
+            if (std::string state = m_dlg.m_dataFile.GetValue(name); !state.empty()) {
+                picture.ParseState(state, true);
+            }
+        }
+    }
+    std::string DataFile() const { return m_disk.RootPath() + "/ImgData.ini"; }
+
+    CFixtureDisk m_disk;
+    CViewerDlg m_dlg;
+};
+
+TEST_F(SaveStatesTest, RoundTripOnAFixtureDisk) {
+    m_disk.ImgData(kData);
+    OpenRoll(1);
+    EXPECT_EQ(m_dlg.m_dataFile.m_strReadPath, DataFile());
+    EXPECT_EQ(m_dlg.m_dataFile.m_strWritePath, DataFile());
+    ASSERT_EQ(m_dlg.m_nPictures, 3);
+
+    // The second picture's line turns it a quarter to the left: it loads turned.
+    CPicture& second = m_dlg.m_pictures[1];
+    ASSERT_TRUE(second.Load(false, true, nullptr));
+    EXPECT_EQ(second.m_image.m_rcImage, CRect(0, 0, 64, 96));
+    EXPECT_TRUE(QuadrantsMatch(
+        [&second](int x, int y) {
+            const std::uint8_t* p = second.m_image.PixelAddress(x, y);
+            return Rgb{p[2], p[1], p[0]};
+        },
+        0, 0, 64, 96, Turn::Left));
+    EXPECT_FALSE(m_dlg.AnyModified());
+
+    // A change, then the exit question answered Yes.
+    ASSERT_TRUE(m_dlg.m_pictures[2].Load(false, true, nullptr));
+    ASSERT_TRUE(m_dlg.m_pictures[2].Turn(-90, true));
+    EXPECT_TRUE(m_dlg.AnyModified());
+    ScriptMessageBoxes({IDYES});
+    EXPECT_EQ(m_dlg.SaveAllStates(129), 1);
+    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(RecordedMessageBoxes()[0].text, "Save all image changes?");
+    EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Question);
+    EXPECT_EQ(RecordedMessageBoxes()[0].buttons, MbButtons::YesNoCancel);
+
+    EXPECT_EQ(ReadWholeFile(DataFile()), "[Roll1]\r\n"
+                                         "Pic01.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n"
+                                         "Pic02.jpg=0,0,0,0,0,0,90,0;100;0,0;0\r\n"
+                                         "Pic03.jpg=0,0,0,0,0,0,-90,0;100;0,0;0\r\n"
+                                         "[Roll2]\r\n"
+                                         "Pic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n");
+    EXPECT_FALSE(m_dlg.AnyModified());
+    EXPECT_EQ(m_dlg.m_pictures[2].m_strSavedState, "0,0,0,0,0,0,-90,0;100;0,0;0");
+    EXPECT_EQ(RecordedSleeps().back(), 1000u);
+
+    // The next run reads the change back.
+    CViewerDlg next;
+    next.m_dataFile.Locate(m_disk.RootPath());
+    ASSERT_TRUE(next.m_dataFile.LoadSection("1"));
+    EXPECT_EQ(next.m_dataFile.GetValue("PIC03.JPG"), "0,0,0,0,0,0,-90,0;100;0,0;0");
+}
+
+TEST_F(SaveStatesTest, AnswersNoAndCancelWriteNothing) {
+    m_disk.ImgData(kData);
+    OpenRoll(1);
+    EXPECT_EQ(m_dlg.SaveAllStates(129), 2) << "nothing modified: no question";
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+
+    m_dlg.m_pictures[0].ToggleHidden();
+    ScriptMessageBoxes({IDCANCEL, IDNO});
+    EXPECT_EQ(m_dlg.SaveAllStates(132), 0);
+    EXPECT_EQ(m_dlg.SaveAllStates(132), 2);
+    ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
+    EXPECT_EQ(RecordedMessageBoxes()[0].text,
+              "Images have been modified.  Save changes before proceeding? ");
+    EXPECT_EQ(ReadWholeFile(DataFile()), kData);
+    EXPECT_TRUE(m_dlg.AnyModified());
+}
+
+TEST_F(SaveStatesTest, SaveDataInTheGridSavesEveryPictureWithoutAsking) {
+    OpenRoll(2); // no data file yet
+    m_dlg.m_nViewMode = 2;
+    m_dlg.OnSaveData();
+    EXPECT_FALSE(PathExists(DataFile(), false)) << "nothing modified, nothing written";
+    m_dlg.m_pictures[0].ToggleHidden();
+    ScriptMessageBoxes({});
+    m_dlg.OnSaveData();
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+    EXPECT_EQ(ReadWholeFile(DataFile()), "[Roll2]\r\nPic01.jpg=0,0,0,0,0,0,0,0;100;0,0;1\r\n");
+}
+
+TEST_F(SaveStatesTest, SaveDataInTheEnlargedViewSavesTheCurrentPicture) {
+    struct {
+        const char* data; // the file before
+        const char* after;
+    } cases[] = {
+        // The roll's section exists: only the current entry is rewritten.
+        {kData, "[Roll1]\r\n"
+                "Pic01.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n"
+                "Pic02.jpg=0,0,0,0,0,0,90,0;100;0,0;1\r\n"
+                "[Roll2]\r\n"
+                "Pic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n"},
+        // No section: an entry for every picture, the others with the new-picture line.
+        {"[Roll2]\r\nPic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n",
+         "[Roll1]\r\n"
+         "Pic01.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n"
+         "Pic02.jpg=0,0,0,0,0,0,0,0;100;0,0;1\r\n"
+         "Pic03.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n"
+         "[Roll2]\r\n"
+         "Pic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n"},
+    };
+    for (const auto& c : cases) {
+        m_disk.ImgData(c.data);
+        OpenRoll(1);
+        m_dlg.m_nViewMode = 1;
+        m_dlg.m_nCurPicture = 1;
+        m_dlg.OnSaveData();
+        EXPECT_EQ(ReadWholeFile(DataFile()), c.data) << "not modified: nothing written";
+
+        m_dlg.m_pictures[0].SetRotation(180); // modified, but not the current picture
+        m_dlg.m_pictures[1].ToggleHidden();
+        m_dlg.OnSaveData();
+        EXPECT_EQ(ReadWholeFile(DataFile()), c.after);
+        EXPECT_FALSE(m_dlg.m_pictures[1].m_bModified);
+        EXPECT_TRUE(m_dlg.m_pictures[0].m_bModified);
+        EXPECT_TRUE(m_dlg.m_viewPicture.m_bHidden) << "the enlarged picture takes the state";
+        EXPECT_EQ(RecordedSleeps().back(), 2000u);
+    }
+}
+
+} // namespace
