@@ -15,6 +15,42 @@ struct PaletteRgb {
     int r, g, b;
 };
 
+// The nearest-colour search of the reductions over a palette laid out for it: all squared
+// distances at once, then the lowest index among the nearest. That is the entry the sequential
+// search with its green-difference shortcut finds, since the shortcut only skips entries that
+// cannot be strictly nearer.
+class CPaletteSearch {
+public:
+    CPaletteSearch(const PaletteRgb* palette, int count) : m_nCount(count) {
+        for (int i = 0; i < 256; ++i) {
+            const bool used = i < count;
+            m_red[i] = used ? palette[i].r : 0;
+            m_green[i] = used ? palette[i].g : 0;
+            m_blue[i] = used ? palette[i].b : 0;
+        }
+    }
+    int operator()(int r, int g, int b) const {
+        std::int32_t distance[256];
+        for (int i = 0; i < 256; ++i) {
+            const std::int32_t dr = r - m_red[i], dg = g - m_green[i], db = b - m_blue[i];
+            distance[i] = dr * dr + dg * dg + db * db;
+        }
+        std::int32_t best = distance[0];
+        for (int i = 1; i < m_nCount; ++i) {
+            best = distance[i] < best ? distance[i] : best;
+        }
+        int index = 0;
+        while (distance[index] != best) {
+            ++index;
+        }
+        return index;
+    }
+
+private:
+    int m_nCount;
+    std::int32_t m_red[256], m_green[256], m_blue[256];
+};
+
 template <typename Quarter> struct DiffusionRow {
     const std::uint8_t* source;
     std::uint8_t* target;

@@ -138,10 +138,7 @@ bool CPicture::ReduceToPalette(const CImageBuffer& source, CImageBuffer& target,
         palette[i] = {e.peRed, e.peGreen, e.peBlue};
     }
     std::vector<std::int16_t> cache(kColorCacheSize, -1);
-    auto search = [block](int r, int g, int b) {
-        int distance = 0;
-        return NearestInBlock(*block, r, g, b, distance);
-    };
+    const CPaletteSearch search(palette, n);
     const bool blueFirst = source.m_nFormat == PixelBGR24;
     const int left = source.m_rcImage.left, top = source.m_rcImage.top;
     const int targetLeft = target.m_rcImage.left, targetTop = target.m_rcImage.top;

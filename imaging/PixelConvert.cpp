@@ -90,10 +90,7 @@ void DiffuseRun(const std::uint8_t* source, std::uint8_t* target, int count, con
     for (int i = 0; i < 256; ++i) {
         palette[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue};
     }
-    auto search = [table](int r, int g, int b) {
-        int distance = 0;
-        return NearestInTable(table, r, g, b, distance);
-    };
+    const CPaletteSearch search(palette.data(), 256);
     DiffuseRow<int>(source, target, count, sourceBlueFirst, cache.data(), palette.data(), search);
 }
 
