@@ -173,6 +173,23 @@ TEST(JpegRead, GreyAndInvertedCmykBecomeTrueColours) {
     }
 }
 
+TEST(JpegRead, SkipsAMarkerSegmentLongerThanTheInputBuffer) {
+    // An application segment of 10000 bytes right after the start marker: skipping it must read
+    // on through further buffers.
+    std::string bytes = EncodeTestJpeg(128, 96, 4);
+    std::string segment = "\xFF\xEF";
+    const int length = 10000;
+    segment += static_cast<char>(length >> 8);
+    segment += static_cast<char>(length & 0xFF);
+    segment += std::string(length - 2, 'a');
+    bytes.insert(2, segment);
+    CTempFolder folder;
+    std::string path = folder.WriteFile("long.jpg", bytes);
+    CImageBuffer buffer;
+    ASSERT_TRUE(DecodeAt(path, -1, buffer));
+    EXPECT_TRUE(QuadrantsMatch(SamplerOf(buffer), 0, 0, 128, 96));
+}
+
 TEST(JpegRead, BrokenFilesFail) {
     CTempFolder folder;
     const std::string good = EncodeTestJpeg(256, 256, 1);
