@@ -70,34 +70,35 @@ bool PrepareBlit(CPicture& picture, CDC& dc, unsigned& usage) {
     return true;
 }
 
+// The drawing both paths share: background alone when there is nothing to blit, otherwise the
+// blit of the visible part and the background bands around it.
+template <typename Blit> void DrawWith(CPicture& picture, CDC& dc, const CRect& dest, Blit blit) {
+    unsigned usage = DIB_RGB_COLORS;
+    if (!PrepareBlit(picture, dc, usage)) {
+        FillSolid(dc, dest, picture.m_crBackground);
+        return;
+    }
+    CRect drawn, source;
+    picture.ComputeDrawRects(dest, drawn, source);
+    if (!drawn.IsRectEmpty() && !source.IsRectEmpty()) {
+        blit(drawn, source, usage);
+    }
+    FillBands(dc, dest, drawn, picture.m_crBackground);
+}
+
 } // namespace
 
 void CPicture::Draw(CDC& dc, const CRect& dest) {
-    unsigned usage = DIB_RGB_COLORS;
-    if (!PrepareBlit(*this, dc, usage)) {
-        FillSolid(dc, dest, m_crBackground);
-        return;
-    }
-    CRect drawn, source;
-    ComputeDrawRects(dest, drawn, source);
-    // The block is top-down while its header declares it bottom-up: the blit mirrors it back.
-    if (!drawn.IsRectEmpty() && !source.IsRectEmpty()) {
+    DrawWith(*this, dc, dest, [this, &dc](const CRect& drawn, const CRect& source, unsigned usage) {
+        // The block is top-down while its header declares it bottom-up: the blit mirrors it.
         BlitInStrips(dc, drawn.left, drawn.bottom - 1, drawn.Width(), drawn.top - drawn.bottom,
                      source.left, source.top, source.Width(), source.Height(), m_image.m_pFirst,
                      reinterpret_cast<const BITMAPINFOHEADER*>(m_pDibHeader.data()), usage);
-    }
-    FillBands(dc, dest, drawn, m_crBackground);
+    });
 }
 
 void CPicture::DrawForPrint(CDC& dc, const CRect& dest) {
-    unsigned usage = DIB_RGB_COLORS;
-    if (!PrepareBlit(*this, dc, usage)) {
-        FillSolid(dc, dest, m_crBackground);
-        return;
-    }
-    CRect drawn, source;
-    ComputeDrawRects(dest, drawn, source);
-    if (!drawn.IsRectEmpty() && !source.IsRectEmpty()) {
+    DrawWith(*this, dc, dest, [this, &dc](const CRect& drawn, const CRect& source, unsigned usage) {
         // Printer drivers do not take mirrored blits: copy the visible part upside down, which
         // is the row order of a bottom-up bitmap.
         CImageBuffer flipped;
@@ -113,17 +114,17 @@ void CPicture::DrawForPrint(CDC& dc, const CRect& dest) {
         part.Allocate();
         part.CopyIntersection(flipped);
         part.MoveTo(0, 0);
-        if (part.HasPixels()) {
-            std::vector<std::uint8_t> header = m_pDibHeader;
-            BITMAPINFOHEADER info;
-            std::memcpy(&info, header.data(), sizeof info);
-            info.biWidth = part.Width();
-            info.biHeight = part.Height();
-            std::memcpy(header.data(), &info, sizeof info);
-            BlitInStrips(dc, drawn.left, drawn.top, drawn.Width(), drawn.Height(), 0, 0,
-                         part.Width(), part.Height(), part.m_pFirst,
-                         reinterpret_cast<const BITMAPINFOHEADER*>(header.data()), usage);
+        if (!part.HasPixels()) {
+            return;
         }
-    }
-    FillBands(dc, dest, drawn, m_crBackground);
+        std::vector<std::uint8_t> header = m_pDibHeader;
+        BITMAPINFOHEADER info;
+        std::memcpy(&info, header.data(), sizeof info);
+        info.biWidth = part.Width();
+        info.biHeight = part.Height();
+        std::memcpy(header.data(), &info, sizeof info);
+        BlitInStrips(dc, drawn.left, drawn.top, drawn.Width(), drawn.Height(), 0, 0, part.Width(),
+                     part.Height(), part.m_pFirst,
+                     reinterpret_cast<const BITMAPINFOHEADER*>(header.data()), usage);
+    });
 }
