@@ -154,6 +154,16 @@ short GetKeyState(int vk);
 // Sends the accelerated command when msg is a key-down matching an entry of table accel.
 BOOL TranslateAccelerator(CWnd* wnd, HACCEL accel, MSG* msg);
 
+// Dialog data exchange: moves member data to the controls (m_bSaveAndValidate false) or back.
+class CDataExchange {
+public:
+    CDataExchange(class CDialog* dlg, BOOL saveAndValidate)
+        : m_pDlgWnd(dlg), m_bSaveAndValidate(saveAndValidate) {}
+    class CDialog* m_pDlgWnd;
+    BOOL m_bSaveAndValidate;
+};
+void DDX_Text(CDataExchange* pDX, int id, std::string& value);
+
 // A dialog made from a template of resources; modal with DoModal, modeless with Create.
 class CDialog : public CWnd {
 public:
@@ -171,6 +181,9 @@ public:
 
     // Dialog units to pixels, from the template font's average character size.
     void MapDialogRect(RECT* rc) const;
+    // Runs DoDataExchange: to the controls (save false) or from them (save true).
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* pDX);
     void SetDlgItemText(int id, const std::string& text);
     std::string GetDlgItemText(int id) const;
 

@@ -273,3 +273,27 @@ TEST(Dialog, ActionForALoopThatNeverRanIsDropped) {
     EXPECT_EQ(next.DoModal(), 1);
     EXPECT_FALSE(ran);
 }
+
+namespace {
+// The small message dialog's template with its one text control.
+class CTextDlg : public CDialog {
+public:
+    CTextDlg() : CDialog(IDD_MESSAGE) {}
+    std::string m_strMessage = "Copying";
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, IDC_MESSAGE_TEXT, m_strMessage);
+    }
+};
+} // namespace
+
+TEST(Dialog, DataExchangeFillsControlsAtInitialisationAndReadsThemBack) {
+    CTextDlg dlg;
+    PostTestAction([&] {
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_MESSAGE_TEXT), "Copying");
+        dlg.SetDlgItemText(IDC_MESSAGE_TEXT, "Done");
+        dlg.UpdateData(TRUE);
+        EXPECT_EQ(dlg.m_strMessage, "Done");
+        dlg.EndDialog(1);
+    });
+    dlg.DoModal();
+}
