@@ -12,14 +12,21 @@ DialogControl OwnerDrawn(int id, const char* text, int x, int y) {
     return {id, ControlKind::OwnerDrawButton, text, x, y, 19, 18, WS_TABSTOP};
 }
 
-DialogTemplate MainDialog() {
+// A template in the classic dialog font.
+DialogTemplate Template(int cx, int cy, unsigned style) {
     DialogTemplate t;
-    t.cx = 418;
-    t.cy = 254;
+    t.cx = cx;
+    t.cy = cy;
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
-              DS_SETFONT;
+    t.style = style | DS_SETFONT;
+    return t;
+}
+
+DialogTemplate MainDialog() {
+    DialogTemplate t = Template(418, 254,
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                    WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     t.exStyle = WS_EX_APPWINDOW;
     t.controls = {
         OwnerDrawn(1000, "View", 7, 28),      OwnerDrawn(1014, "Play", 7, 52),
@@ -41,12 +48,7 @@ DialogTemplate MainDialog() {
 }
 
 DialogTemplate AboutDialog() {
-    DialogTemplate t;
-    t.cx = 217;
-    t.cy = 53;
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
-    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+    DialogTemplate t = Template(217, 53, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.caption = "About";
     t.controls = {
         {-1, ControlKind::Icon, "", 11, 16, 20, 20, 0},
@@ -59,22 +61,12 @@ DialogTemplate AboutDialog() {
 }
 
 DialogTemplate SplashDialog() {
-    DialogTemplate t;
-    t.cx = 213;
-    t.cy = 142;
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
-    t.style = DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_VISIBLE | DS_SETFONT;
-    return t;
+    return Template(213, 142, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_VISIBLE);
 }
 
 DialogTemplate MessageDialog() {
-    DialogTemplate t;
-    t.cx = 186;
-    t.cy = 58;
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
-    t.style = DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+    DialogTemplate t =
+        Template(186, 58, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.controls = {
         {1053, ControlKind::StaticText, "", 7, 7, 172, 44, SS_CENTER | SS_CENTERIMAGE},
     };
