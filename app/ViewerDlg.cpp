@@ -21,9 +21,23 @@ CViewerDlg::~CViewerDlg() = default;
 BEGIN_MESSAGE_MAP(CViewerDlg, CDialog)
 ON_WM_SYSCOMMAND()
 ON_WM_QUERYDRAGICON()
+ON_WM_DRAWITEM()
+ON_WM_SIZE()
 ON_WM_GETMINMAXINFO()
 ON_BN_CLICKED(IDC_SAVE_DATA, &CViewerDlg::OnSaveData)
+ON_BN_CLICKED(IDC_ROLL1, &CViewerDlg::OnRollButton)
 ON_WM_HELPINFO()
+ON_BN_CLICKED(IDC_ROLL2, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL3, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL4, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL5, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL6, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL7, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL8, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL9, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL10, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL11, &CViewerDlg::OnRollButton)
+ON_BN_CLICKED(IDC_ROLL12, &CViewerDlg::OnRollButton)
 ON_BN_CLICKED(IDC_HELP_BUTTON, &CViewerDlg::OnHelp)
 END_MESSAGE_MAP()
 
@@ -160,12 +174,4 @@ void CViewerDlg::OnCancel() {
         m_pDisplayPalette.reset();
     }
     EndDialog(IDCANCEL);
-}
-
-BOOL CViewerDlg::PreTranslateMessage(MSG* pMsg) {
-    m_toolTip.RelayEvent(pMsg);
-    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
-        TranslateAccelerator(this, m_hAccel, pMsg);
-    }
-    return CDialog::PreTranslateMessage(pMsg);
 }

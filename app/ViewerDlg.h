@@ -34,6 +34,9 @@ public:
     // pictures.
     BOOL LoadRoll(int nRoll);
     BOOL ListPictures(const std::string& strFolder);
+    // Applies the saved state lines of the roll's section to its pictures; false when the
+    // section could not be loaded.
+    BOOL RestorePictureStates();
 
     // The image data file: the pictures' states saved into the roll's section.
     BOOL AnyModified();
@@ -43,6 +46,22 @@ public:
 
     // The help file: the executable's path with its extension replaced by ".HLP".
     static std::string HelpFilePath(const std::string& strModule);
+
+    // Roll buttons: switches to the roll of the button just pressed, after the save question.
+    void OnRollButton();
+
+    // The button bar and the view-mode buttons.
+    void DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem);
+    BOOL TrackButtonPress(MSG* pMsg);
+    void SetViewModeButtons(int nMode);
+    void UpdateShowHideTip();
+
+    // The picture area: the thumbnail grid and the enlarged view.
+    // Lays out one box per picture in rcArea, row by row, cells shrinking from *pnSize until all
+    // fit; no boxes when even one-pixel cells cannot hold them.
+    void ComputeThumbnailGrid(CRect rcArea, std::vector<CRect>& cells, const int* pnSize,
+                              BOOL bMargins);
+    void ComputePictureRect();
 
     BOOL m_bTrueColorDisplay = TRUE;
     CRect m_rcView;
@@ -88,6 +107,8 @@ protected:
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnHelp();
     BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* pDrawItem);
     DECLARE_MESSAGE_MAP()
 };
 

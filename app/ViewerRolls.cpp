@@ -2,7 +2,6 @@
 #include "app/ViewerDlg.h"
 #include "catalog/RollDiscovery.h"
 #include "platform/Files.h"
-#include "resources/Strings.h"
 #include "util/PathUtil.h"
 
 BOOL CViewerDlg::FindRolls() {
@@ -18,20 +17,4 @@ BOOL CViewerDlg::FindRolls() {
         }
     }
     return TRUE;
-}
-
-void CViewerDlg::SetupRollButtons() {
-    BindRollButtons(m_rolls);
-    for (const CRollInfo& roll : m_rolls) {
-        if (CWnd* button = GetDlgItem(roll.m_nButtonId); button != nullptr) {
-            m_toolTip.AddTool(button, FormatString(142, IntToText(roll.m_nNumber)));
-        }
-    }
-    // A single roll needs no button: it is shown anyway.
-    const int nShown = m_nRolls > 1 ? m_nRolls : 0;
-    for (int i = nShown; i < kMaxRolls; ++i) {
-        if (CWnd* button = GetDlgItem(kRollButtonIds[static_cast<size_t>(i)]); button != nullptr) {
-            button->ShowWindow(SW_HIDE);
-        }
-    }
 }

@@ -86,8 +86,14 @@ TEST_F(Startup, FillsTheScreenFindsOrderedRollsAndBindsTheirButtons) {
         // Several rolls keep the roll row above the command buttons.
         const CRect view = ClientRectOf(dlg, 1000);
         EXPECT_GT(view.top, ClientRectOf(dlg, 1038).bottom);
-        EXPECT_EQ(dlg.m_rcView, CRect(view.right + 8, view.bottom + 8, 1024, 768));
-        EXPECT_EQ(dlg.m_rcPicture, dlg.m_rcView);
+        // The shown window's frame takes its share of the screen; the resize lays out again.
+        CRect client;
+        dlg.GetClientRect(&client);
+        EXPECT_EQ(dlg.m_rcView,
+                  CRect(view.right + 8, view.bottom + 8, client.right, client.bottom));
+        // Without a picture prepared the picture rectangle is empty, in the middle of the area.
+        EXPECT_EQ(dlg.m_rcPicture.left, dlg.m_rcView.left + dlg.m_rcView.Width() / 2);
+        EXPECT_EQ(dlg.m_rcPicture.top, dlg.m_rcView.top + dlg.m_rcView.Height() / 2);
 
         const auto& menu = dlg.GetSystemMenu(FALSE)->Items();
         ASSERT_FALSE(menu.empty());

@@ -1,18 +1,19 @@
-// Making a roll the roll shown.
+// Making a roll the roll shown: its folders, its pictures and their saved states.
 #include "app/ViewerDlg.h"
 #include "catalog/PictureList.h"
+#include "resources/Resources.h"
 #include "resources/Strings.h"
+#include "util/PathUtil.h"
 
 BOOL CViewerDlg::ListPictures(const std::string& strFolder) {
     const std::vector<std::string> paths = ListPictureFiles(strFolder);
-    if (paths.empty()) {
+    if (paths.empty())
         return FALSE;
-    }
     m_strPictureDir = strFolder;
-    m_pictures = std::vector<CPicture>(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i) {
+    m_pictures.clear();
+    m_pictures.resize(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
         m_pictures[i].m_strFile = paths[i];
-    }
     m_nPictures = static_cast<int>(m_pictures.size());
     return TRUE;
 }
@@ -32,8 +33,29 @@ BOOL CViewerDlg::LoadRoll(int nRoll) {
     m_strRollDir = folders.strRollDir;
     m_strPictureDir = folders.strPictureDir;
     m_strHiResDir = folders.strHiResDir;
+    const int nNominal = 100;
+    ComputeThumbnailGrid(m_rcView, m_cellRects, &nNominal, TRUE);
+    RestorePictureStates();
     m_nCurPicture = 0;
+    SetViewModeButtons(2);
     m_nViewMode = 2;
+    DrawButton(IDC_VIEW, FALSE, nullptr);
     InvalidateRect(&m_rcView, TRUE);
+    return TRUE;
+}
+
+BOOL CViewerDlg::RestorePictureStates() {
+    const std::string strRoll = m_nCurRoll > 0 ? IntToText(m_nCurRoll) : std::string();
+    if (!m_dataFile.LoadSection(strRoll))
+        return FALSE;
+    if (!m_dataFile.m_lines.empty()) {
+        for (CPicture& picture : m_pictures) {
+            std::string strFolder, strName;
+            SplitPath(picture.m_strFile, strFolder, strName);
+            const std::string strState = m_dataFile.GetValue(strName);
+            if (!strState.empty())
+                picture.ParseState(strState, true);
+        }
+    }
     return TRUE;
 }

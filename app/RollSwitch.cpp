@@ -1,0 +1,28 @@
+// Switching to another roll from its roll button.
+#include "app/ViewerDlg.h"
+#include "catalog/RollInfo.h"
+
+void CViewerDlg::OnRollButton() {
+    CWnd* focus = GetFocus();
+    int nButton = 0;
+    for (int nId : kRollButtonIds) {
+        if (CWnd* button = GetDlgItem(nId); button != nullptr && button == focus) {
+            nButton = nId;
+            break;
+        }
+    }
+    if (nButton == 0)
+        return;
+    const int nRoll = RollNumberByButton(m_rolls, nButton);
+    if (nRoll == m_nCurRoll)
+        return;
+    if (SaveAllStates(132) <= 0)
+        return;
+    const int nOldButton = m_nCurRoll > 0 ? ButtonByRollNumber(m_rolls, m_nCurRoll) : 0;
+    if (!LoadRoll(nRoll))
+        return;
+    // The red number moves from the old roll's button to the new one's.
+    if (nOldButton != 0)
+        DrawButton(nOldButton, FALSE, nullptr);
+    DrawButton(nButton, FALSE, nullptr);
+}

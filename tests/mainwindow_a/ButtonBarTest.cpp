@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "platform/System.h"
+#include "platform/TestSeams.h"
+#include "resources/Resources.h"
+
+namespace {
+
+using ButtonBar = MainWindowTest;
+
+constexpr int kCommandIds[] = {1000, 1005, 1006, 1007, 1008, 1011, 1018, 1019, 1020, 1021,
+                               1022, 1009, 1010, 1054, 2,    1014, 1027, 1034, 1036, 1037};
+constexpr int kEnlargedIds[] = {1005, 1006, 1007, 1008, 1019, 1020, 1021, 1037};
+
+} // namespace
+
+TEST_F(ButtonBar, OneRollOrNoneLiftsTheCommandButtonsAndThePictureArea) {
+    // Two rolls: the reference layout with the roll row shown.
+    std::map<int, CRect> places;
+    CRect rcView, rcRollRow;
+    {
+        CFixtureDisk disk;
+        disk.Roll(1, 1).Roll(2, 1);
+        Run(disk, [&](CViewerDlg& dlg) {
+            for (int id : kCommandIds)
+                places[id] = ClientRectOf(dlg, id);
+            rcView = dlg.m_rcView;
+            rcRollRow = ClientRectOf(dlg, 1038);
+        });
+    }
+    const int dy = rcRollRow.top - places[1000].top;
+    ASSERT_LT(dy, 0);
+
+    struct Case {
+        const char* name;
+        int nRolls;
+    } cases[] = {{"one roll", 1}, {"no roll: pictures in the root", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDisk disk;
+        if (c.nRolls == 1)
+            disk.Roll(5, 2);
+        else
+            disk.Picture("Images/a.jpg", 96, 64);
+        Run(disk, [&](CViewerDlg& dlg) {
+            EXPECT_EQ(dlg.m_nRolls, c.nRolls);
+            for (int id : kCommandIds) {
+                CRect expected = places[id];
+                expected.OffsetRect(0, dy);
+                EXPECT_EQ(ClientRectOf(dlg, id), expected) << id;
+            }
+            for (int id : kRollButtonIds)
+                EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+            EXPECT_EQ(dlg.m_rcView.top, rcView.top + dy);
+            EXPECT_EQ(dlg.m_rcView.left, rcView.left);
+        });
+    }
+}
+
+TEST_F(ButtonBar, RollLabelsOneDigitFurtherRightCurrentRollInRed) {
+    CFixtureDisk disk;
+    disk.Roll(7, 1).Roll(12, 1);
+    Run(disk, [](CViewerDlg& dlg) {
+        ASSERT_EQ(dlg.m_nCurRoll, 7);
+        const ButtonComparison seven = CompareButton(dlg.GetDlgItem(1038), 193);
+        const ButtonComparison twelve = CompareButton(dlg.GetDlgItem(1040), 193);
+        ASSERT_GT(seven.nDifferent, 0);
+        ASSERT_GT(twelve.nDifferent, 0);
+        EXPECT_GE(seven.nMinDiffX, 14);
+        EXPECT_GE(twelve.nMinDiffX, 11);
+        EXPECT_LT(twelve.nMinDiffX, 14);
+        EXPECT_TRUE(seven.bRedInk);
+        EXPECT_FALSE(twelve.bRedInk);
+        EXPECT_TRUE(twelve.bDarkInk);
+        EXPECT_TRUE(seven.bOutsideBlack);
+        EXPECT_TRUE(twelve.bOutsideBlack);
+        // The buttons of rolls that do not exist stay hidden.
+        EXPECT_FALSE(dlg.GetDlgItem(1041)->IsWindowVisible());
+    });
+}
+
+TEST_F(ButtonBar, HelpButtonIsBlackWithoutAHelpFile) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1);
+    Run(disk, [](CViewerDlg& dlg) {
+        ASSERT_FALSE(dlg.m_bHelpFile);
+        CWnd* help = dlg.GetDlgItem(1054);
+        EXPECT_TRUE(help->IsWindowVisible());
+        EXPECT_TRUE(ButtonAllBlack(help));
+        EXPECT_EQ(Tip(dlg, 1054), "Help");
+        dlg.m_bHelpFile = true;
+        dlg.DrawButton(1054, FALSE, nullptr);
+        const ButtonComparison drawn = CompareButton(help, 206);
+        EXPECT_EQ(drawn.nDifferent, 0);
+        EXPECT_TRUE(drawn.bOutsideBlack);
+    });
+}
+
+TEST_F(ButtonBar, ViewAndPlayShowTheBitmapOfTheirMode) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    Run(disk, [](CViewerDlg& dlg) {
+        CWnd* view = dlg.GetDlgItem(1000);
+        CWnd* play = dlg.GetDlgItem(1014);
+        EXPECT_EQ(CompareButton(view, 133).nDifferent, 0);
+        EXPECT_EQ(CompareButton(play, 147).nDifferent, 0);
+        dlg.m_nViewMode = 1;
+        dlg.m_bSlideShow = TRUE;
+        dlg.DrawButton(1000, FALSE, nullptr);
+        dlg.DrawButton(1014, FALSE, nullptr);
+        EXPECT_EQ(CompareButton(view, 134).nDifferent, 0);
+        EXPECT_EQ(CompareButton(play, 148).nDifferent, 0);
+        dlg.m_nViewMode = 2;
+        dlg.m_bSlideShow = FALSE;
+    });
+}
+
+TEST_F(ButtonBar, PressReleasedOutsideEveryButtonKeepsThePressedLook) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    Run(disk, [](CViewerDlg& dlg) {
+        CWnd* turn = dlg.GetDlgItem(1011);
+        TestMouseDown(turn, {3, 3});
+        EXPECT_EQ(dlg.m_nPressedButton, 1011);
+        // Pressed: the bitmap two pixels down and right, black above and left of it.
+        ButtonComparison pressed = CompareButton(turn, 140, 2, 2);
+        EXPECT_EQ(pressed.nDifferent, 0);
+        EXPECT_TRUE(pressed.bOutsideBlack);
+
+        // Dragged off into the picture area and released there: no command, still pressed.
+        const CRect rcTurn = ClientRectOf(dlg, 1011);
+        const POINT outside{dlg.m_rcView.left + 200 - rcTurn.left,
+                            dlg.m_rcView.top + 200 - rcTurn.top};
+        TestMouseMove(turn, outside, true);
+        TestMouseUp(turn, outside);
+        EXPECT_EQ(dlg.m_nPressedButton, 1011);
+        EXPECT_EQ(dlg.m_pictures[0].m_nRotation, 0);
+        dlg.Invalidate(TRUE);
+        dlg.UpdateWindow();
+        EXPECT_EQ(CompareButton(turn, 140, 2, 2).nDifferent, 0);
+        EXPECT_EQ(CompareButton(dlg.GetDlgItem(1000), 133).nDifferent, 0);
+
+        // A release over any button ends it.
+        TestMouseUp(dlg.GetDlgItem(1022), {3, 3});
+        EXPECT_EQ(dlg.m_nPressedButton, 0);
+        dlg.Invalidate(TRUE);
+        dlg.UpdateWindow();
+        EXPECT_EQ(CompareButton(turn, 140).nDifferent, 0);
+    });
+}
+
+TEST_F(ButtonBar, ViewModeButtonsAndTheirTips) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    Run(disk, [](CViewerDlg& dlg) {
+        for (int id : kEnlargedIds)
+            EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+        EXPECT_EQ(Tip(dlg, 1000), "Enlarge the selected image");
+        EXPECT_EQ(Tip(dlg, 1036), "Save modified image data for all images in the current roll");
+        EXPECT_EQ(Tip(dlg, 1034), "Hide the selected image when running the slide show");
+
+        dlg.m_pictures[0].m_bHidden = 1;
+        dlg.SetViewModeButtons(1);
+        for (int id : kCommandIds)
+            EXPECT_TRUE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+        EXPECT_EQ(Tip(dlg, 1000), "View thumbnails");
+        EXPECT_EQ(Tip(dlg, 1036), "Save modified image data for the current image");
+        EXPECT_EQ(Tip(dlg, 1034), "Show the selected image when running the slide show");
+
+        dlg.m_pictures[0].m_bHidden = 0;
+        dlg.SetViewModeButtons(2);
+        for (int id : kEnlargedIds)
+            EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+        EXPECT_EQ(Tip(dlg, 1000), "Enlarge the selected image");
+        EXPECT_EQ(Tip(dlg, 1036), "Save modified image data for all images in the current roll");
+        EXPECT_EQ(Tip(dlg, 1034), "Hide the selected image when running the slide show");
+    });
+}
+
+TEST_F(ButtonBar, ArrowKeysChangeTheIntervalOnlyWhileTheShowRuns) {
+    struct Case {
+        int nStart;
+        BOOL bRunning;
+        UINT vk;
+        int nExpected;
+    } cases[] = {
+        {1400, TRUE, VK_UP, 1000},    {1000, TRUE, VK_UP, 1000},  {1000, TRUE, VK_DOWN, 1500},
+        {2000, FALSE, VK_DOWN, 2000}, {2000, FALSE, VK_UP, 2000},
+    };
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    Run(disk, [&](CViewerDlg& dlg) {
+        for (const Case& c : cases) {
+            dlg.m_nSlideInterval = c.nStart;
+            dlg.m_bSlideShow = c.bRunning;
+            TestKey(&dlg, c.vk);
+            EXPECT_EQ(dlg.m_nSlideInterval, c.nExpected) << c.nStart << " " << c.vk;
+        }
+        dlg.m_bSlideShow = FALSE;
+    });
+}
+
+TEST_F(ButtonBar, LogoSitsRightOfTheLastRollButton) {
+    struct Case {
+        int nScreenWidth, nScreenHeight;
+        int nGapPerWidth4; // the gap in quarters of a button width
+    } cases[] = {{1024, 768, 8}, {640, 480, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nScreenWidth);
+        ForceScreenSize(c.nScreenWidth, c.nScreenHeight);
+        CFixtureDisk disk;
+        disk.Roll(1, 1).Roll(2, 1).Logo(64, 32);
+        Run(disk, [&](CViewerDlg& dlg) {
+            ASSERT_TRUE(dlg.m_logo.m_bLoaded);
+            const CRect last = ClientRectOf(dlg, 1049); // hidden, but in its place
+            const int gap = last.Width() * c.nGapPerWidth4 / 4;
+            EXPECT_EQ(dlg.m_rcLogo, CRect(last.right + gap, 5, last.right + gap + 64, 5 + 32));
+        });
+    }
+}
+
+TEST_F(ButtonBar, ResizingLaysOutThePictureAreaGridAndPanAgain) {
+    CFixtureDisk disk;
+    // A full-resolution picture larger than the area, so that its size follows the area.
+    disk.Roll(1, 6, CFixtureDisk::kLoRes).Picture("Images/Roll1/HiRes/Pic01.jpg", 1600, 1200, 1);
+    Run(disk, [](CViewerDlg& dlg) {
+        const CRect rcViewButton = ClientRectOf(dlg, 1000);
+        dlg.SetWindowPos(nullptr, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOMOVE);
+        CRect client;
+        dlg.GetClientRect(&client);
+        EXPECT_EQ(dlg.m_rcView, CRect(rcViewButton.right + 8, rcViewButton.bottom + 8, client.right,
+                                      client.bottom));
+        // The buttons stay where they are.
+        EXPECT_EQ(ClientRectOf(dlg, 1000), rcViewButton);
+        ASSERT_EQ(dlg.m_cellRects.size(), 6u);
+        for (const CRect& cell : dlg.m_cellRects) {
+            EXPECT_GE(cell.left, dlg.m_rcView.left);
+            EXPECT_LE(cell.right, dlg.m_rcView.right);
+            EXPECT_GE(cell.top, dlg.m_rcView.top);
+            EXPECT_LE(cell.bottom, dlg.m_rcView.bottom);
+        }
+
+        // In the enlarged view the pan follows the picture's new size.
+        TestClick(dlg.GetDlgItem(1000), {3, 3});
+        dlg.UpdateWindow();
+        ASSERT_EQ(dlg.m_nViewMode, 1);
+        ASSERT_TRUE(dlg.m_viewPicture.m_bLoaded);
+        const CRect rcOld = dlg.m_rcPicture;
+        dlg.m_viewPicture.m_nPanX = 40;
+        dlg.m_viewPicture.m_nPanY = -20;
+        dlg.SetWindowPos(nullptr, 0, 0, 1000, 740, SWP_NOZORDER | SWP_NOMOVE);
+        const CRect rcNew = dlg.m_rcPicture;
+        ASSERT_NE(rcNew.Width(), rcOld.Width());
+        EXPECT_EQ(dlg.m_viewPicture.m_nPanX,
+                  static_cast<int>(40.0 * rcNew.Width() / rcOld.Width()));
+        EXPECT_EQ(dlg.m_viewPicture.m_nPanY,
+                  static_cast<int>(-20.0 * rcNew.Height() / rcOld.Height()));
+    });
+}

@@ -1,0 +1,99 @@
+#include "MainWindowFixture.h"
+
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "platform/TestSeams.h"
+#include "resources/Bitmaps.h"
+
+void MainWindowTest::SetUp() {
+    ForceScreenSize(1024, 768);
+    ScriptMessageBoxes({});
+}
+
+void MainWindowTest::TearDown() {
+    ForceScreenSize(0, 0);
+    StopScriptingMessageBoxes();
+}
+
+INT_PTR MainWindowTest::Run(const CFixtureDisk& disk,
+                            const std::function<void(CViewerDlg&)>& body) {
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    bool bRan = false;
+    PostTestAction([&] {
+        bRan = true;
+        dlg.UpdateWindow();
+        body(dlg);
+        if (dlg.m_hWnd != nullptr)
+            dlg.EndDialog(IDCANCEL);
+    });
+    const INT_PTR result = dlg.DoModal();
+    EXPECT_TRUE(bRan || result == 0);
+    return result;
+}
+
+CRect MainWindowTest::ClientRectOf(CViewerDlg& dlg, int id) {
+    CRect rc;
+    dlg.GetDlgItem(id)->GetWindowRect(&rc);
+    dlg.ScreenToClient(&rc);
+    return rc;
+}
+
+std::string MainWindowTest::Tip(CViewerDlg& dlg, int id) {
+    std::string text;
+    dlg.m_toolTip.GetText(text, dlg.GetDlgItem(id));
+    return text;
+}
+
+std::vector<std::string> MainWindowTest::PictureNames(const CViewerDlg& dlg) {
+    std::vector<std::string> names;
+    for (const CPicture& picture : dlg.m_pictures)
+        names.push_back(picture.m_strFile.substr(picture.m_strFile.rfind('/') + 1));
+    return names;
+}
+
+ButtonComparison CompareButton(CWnd* button, int bitmapId, int dx, int dy) {
+    ButtonComparison result;
+    const CBitmapResource* bitmap = FindBitmapResource(bitmapId);
+    if (bitmap == nullptr) {
+        ADD_FAILURE() << "no bitmap " << bitmapId;
+        return result;
+    }
+    CRect rc;
+    button->GetClientRect(&rc);
+    for (int y = 0; y < rc.bottom; ++y) {
+        for (int x = 0; x < rc.right; ++x) {
+            const COLORREF shown = TestGetPixel(button, x, y);
+            const int bx = x - dx, by = y - dy;
+            const int index = BitmapPixelIndex(*bitmap, bx, by);
+            if (index < 0) {
+                if (shown != RGB(0, 0, 0))
+                    result.bOutsideBlack = false;
+                continue;
+            }
+            const CBitmapColor c = kBitmapPalette[index];
+            if (shown == RGB(c.r, c.g, c.b)) {
+                ++result.nSame;
+                continue;
+            }
+            ++result.nDifferent;
+            result.nMinDiffX = std::min(result.nMinDiffX, bx);
+            const int r = GetRValue(shown), g = GetGValue(shown), b = GetBValue(shown);
+            if (r >= 150 && g <= 90 && b <= 90)
+                result.bRedInk = true;
+            if (r + g + b <= 150)
+                result.bDarkInk = true;
+        }
+    }
+    return result;
+}
+
+bool ButtonAllBlack(CWnd* button) {
+    CRect rc;
+    button->GetClientRect(&rc);
+    for (int y = 0; y < rc.bottom; ++y)
+        for (int x = 0; x < rc.right; ++x)
+            if (TestGetPixel(button, x, y) != RGB(0, 0, 0))
+                return false;
+    return true;
+}
