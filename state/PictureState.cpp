@@ -41,18 +41,21 @@ CPicture& CPicture::operator=(const CPicture& other) {
         m_pColorTable = std::make_unique<RGBQUAD[]>(256);
         std::copy_n(other.m_pColorTable.get(), 256, m_pColorTable.get());
     }
-    m_hPalette = other.m_hPalette;
-    m_pDibHeader = other.m_pDibHeader;
+    // The image goes through SetImage, which lays the block out for a header of rounded size
+    // again; a plain copy would have the true width's stride under the rounded header.
     if (other.m_image.HasPixels()) {
-        m_image.Assign(other.m_image);
+        CImageBuffer image;
+        image.Assign(other.m_image);
+        image.m_pOwner = this;
+        SetImage(image);
     } else {
         m_image.Free();
-        m_image.SetFormat(nullptr, other.m_image.m_nFormat);
+        m_image.SetFormat(this, other.m_image.m_nFormat);
         m_image.m_rcImage = other.m_image.m_rcImage;
         m_image.m_rcAlloc = other.m_image.m_rcAlloc;
+        m_pDibHeader = other.m_pDibHeader;
+        m_hPalette = other.m_hPalette;
     }
-    // The copy's 8-bit pixels take their meaning from the copy's own palette.
-    m_image.m_pOwner = this;
 
     // State side.
     m_dZoom = other.m_dZoom;

@@ -239,6 +239,22 @@ TEST(PictureCopy, CopiesStateAndImage) {
         EXPECT_EQ(p->m_hPalette, original.m_hPalette);
         EXPECT_EQ(ImageSampler(*p)(6, 2), ImageSampler(original)(6, 2));
     }
+
+    // A true-colour picture of odd width: the copy's block keeps the layout its header states.
+    CImageBuffer odd;
+    FillBuffer(odd, 101, 75, PatternColor);
+    CPicture wide;
+    wide.SetImage(odd);
+    CPicture wideCopy(wide);
+    EXPECT_EQ(wideCopy.m_pDibHeader, wide.m_pDibHeader);
+    EXPECT_EQ(wideCopy.m_image.m_nStride, 104 * 3);
+    EXPECT_EQ(ImageSampler(wideCopy)(100, 74), PatternColor(100, 74));
+
+    // A picture never loaded copies as one.
+    CPicture empty;
+    CPicture emptyCopy(empty);
+    EXPECT_FALSE(emptyCopy.m_image.HasPixels());
+    EXPECT_TRUE(emptyCopy.m_pDibHeader.empty());
 }
 
 } // namespace
