@@ -57,11 +57,43 @@ public:
     void UpdateShowHideTip();
 
     // The picture area: the thumbnail grid and the enlarged view.
+    void PaintView();
+    void DrawLogo();
     // Lays out one box per picture in rcArea, row by row, cells shrinking from *pnSize until all
     // fit; no boxes when even one-pixel cells cannot hold them.
     void ComputeThumbnailGrid(CRect rcArea, std::vector<CRect>& cells, const int* pnSize,
                               BOOL bMargins);
     void ComputePictureRect();
+    void DrawThumbnails();
+    void DrawThumbnail(int i, BOOL bSelected);
+    BOOL PumpMessages();
+    void DrawEnlarged(int i, BOOL bErase, BOOL bForce);
+    std::string HiResPath(const std::string& strPath) const;
+    BOOL PrepareViewPicture(int i, BOOL bForce, BOOL bReport);
+    void DrawDragMark(int x, int y);
+
+    // View commands.
+    void OnView();
+    void OnFirst();
+    void OnPrevious();
+    void OnNext();
+    void OnLast();
+    void OnRotateLeft();
+    void OnRotateRight();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnReset();
+    void OnReload();
+    BOOL ShowCurrentPicture(BOOL bNow, BOOL bForce);
+    BOOL ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy);
+    BOOL RotateThumbnail(int nTurn);
+
+    // The boxes the grid draws and hit-tests: pictures that have a box in the current layout.
+    int GridCount() const;
+    // Counts layouts of m_cellRects and grid paintings, so that the thumbnail loop notices a
+    // handler that ran inside it and changed what it walks.
+    unsigned m_nGridLayout = 0;
+    unsigned m_nThumbnailPass = 0;
 
     BOOL m_bTrueColorDisplay = TRUE;
     CRect m_rcView;
@@ -109,6 +141,21 @@ protected:
     BOOL OnHelpInfo(HELPINFO* pHelpInfo);
     void OnSize(UINT nType, int cx, int cy);
     void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* pDrawItem);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnPaint();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+
+private:
+    void LoadThumbnail(int i);
+    void DecodeThumbnailsInBackground();
+    int CellAt(CPoint point) const;
+    void GoToPicture(int i);
+    void Rotate(int nTurn);
+
+protected:
     DECLARE_MESSAGE_MAP()
 };
 

@@ -15,9 +15,13 @@ struct RatioPath {
 
 // One line per hot path: its name in the ratio lines, the project's side and the floor.
 const RatioPath kPaths[] = {
-    {"decode-1/8", DecodeEighth, DecodeEighthFloor}, {"decode-full", DecodeFull, DecodeFullFloor},
-    {"rotate-90", Rotate90, Rotate90Floor},          {"reduce-8bit", Reduce8Bit, Reduce8BitFloor},
+    {"decode-1/8", DecodeEighth, DecodeEighthFloor},
+    {"decode-full", DecodeFull, DecodeFullFloor},
+    {"rotate-90", Rotate90, Rotate90Floor},
+    {"reduce-8bit", Reduce8Bit, Reduce8BitFloor},
     {"encode-q95", EncodeQ95, EncodeQ95Floor},
+    {"grid-36", Grid36, Grid36Floor},
+    {"enlarge", Enlarge, EnlargeFloor},
 };
 
 constexpr int kRepetitions = 7;

@@ -15,3 +15,7 @@ void Rotate90(benchmark::State& state);
 void Rotate90Floor(benchmark::State& state);
 void Reduce8Bit(benchmark::State& state);
 void Reduce8BitFloor(benchmark::State& state);
+void Grid36(benchmark::State& state);
+void Grid36Floor(benchmark::State& state);
+void Enlarge(benchmark::State& state);
+void EnlargeFloor(benchmark::State& state);

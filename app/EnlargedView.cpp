@@ -1,0 +1,149 @@
+// The enlarged view: the full-resolution copy of the current picture and its drawing.
+
+#include "app/ViewColors.h"
+#include "app/ViewerDlg.h"
+#include "platform/Files.h"
+#include "platform/Gdi.h"
+#include "platform/System.h"
+#include "resources/Strings.h"
+#include "util/PathUtil.h"
+
+#include <utility>
+
+namespace {
+
+// The buttons shown only in the enlarged view.
+constexpr int kEnlargedViewButtons[] = {1005, 1006, 1007, 1008, 1019, 1020, 1021, 1037};
+
+constexpr UINT_PTR kSlideShowTimer = 2;
+constexpr int kFrameBand = 8;
+constexpr int kViewInset = 10;
+
+} // namespace
+
+void CViewerDlg::ComputePictureRect() {
+    int w = m_viewPicture.m_image.Width(), h = m_viewPicture.m_image.Height();
+    CRect bounds = m_rcView;
+    InflateRect(&bounds, -kViewInset, -kViewInset);
+    // Fitted as if turned a quarter when the area and the picture lie the same way, so that a
+    // later quarter turn keeps the picture's scale.
+    const bool swapped = (bounds.Width() > bounds.Height()) == (w > h);
+    if (swapped) {
+        std::swap(w, h);
+    }
+    const CRect fit = CPicture::AspectFit(CRect(0, 0, bounds.Width(), bounds.Height()), SIZE{w, h});
+    int fw = fit.Width(), fh = fit.Height();
+    if (w < fw && h < fh) {
+        fw = w; // small pictures are never enlarged
+        fh = h;
+    }
+    if (swapped) {
+        std::swap(fw, fh);
+    }
+    const int left = m_rcView.left + (m_rcView.Width() - fw) / 2;
+    const int top = m_rcView.top + (m_rcView.Height() - fh) / 2;
+    m_rcPicture = CRect(left, top, left + fw, top + fh);
+    if (m_viewPicture.m_image.Width() > 0) {
+        m_viewPicture.m_dBaseScale =
+            static_cast<double>(m_rcPicture.Width()) / m_viewPicture.m_image.Width();
+    }
+}
+
+std::string CViewerDlg::HiResPath(const std::string& strPath) const {
+    if (m_strHiResDir.empty()) {
+        return strPath;
+    }
+    std::string folder, name;
+    SplitPath(strPath, folder, name);
+    // The twin may be spelled in another letter case on a disc made elsewhere.
+    return ResolvePathCase(JoinPath(m_strHiResDir, name));
+}
+
+BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
+    if (i < 0 || i >= static_cast<int>(m_pictures.size())) {
+        return FALSE;
+    }
+    CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
+    const std::string path = HiResPath(picture.m_strFile);
+    if (!bForce && m_viewPicture.m_strFile == path && HoldsImage(m_viewPicture)) {
+        return TRUE;
+    }
+    m_viewPicture.m_strFile = path;
+    m_viewPicture.CopyViewState(picture, false);
+    if (!m_viewPicture.Load(true, m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get())) {
+        if (bReport) {
+            AfxMessageBox(138, MbIcon::Exclamation, MbButtons::Ok, path);
+        }
+        ComputePictureRect();
+        return FALSE;
+    }
+    ComputePictureRect();
+    picture.m_dEnlargedBaseScale = m_viewPicture.m_dBaseScale;
+    if (picture.EnlargedPanStale()) {
+        picture.ConvertPan(m_viewPicture, true);
+    }
+    m_viewPicture.CopyViewState(picture, true);
+    return TRUE;
+}
+
+void CViewerDlg::DrawEnlarged(int i, BOOL bErase, BOOL bForce) {
+    if (i < 0 || i >= static_cast<int>(m_pictures.size())) {
+        return;
+    }
+    CWaitCursor wait;
+    const ViewColors colors = ViewColorsFor(m_bTrueColorDisplay != FALSE);
+    CBrush frameBrush;
+    if (m_pictures[static_cast<std::size_t>(i)].m_bHidden) {
+        frameBrush.CreateHatchBrush(HS_BDIAGONAL, kOutline);
+    } else {
+        frameBrush.CreateSolidBrush(colors.crFrame);
+    }
+    PrepareViewPicture(i, bForce, FALSE);
+
+    {
+        CClientDC dc(this);
+        const bool holdsImage = HoldsImage(m_viewPicture);
+        if (bErase || !holdsImage) {
+            dc.FillSolidRect(m_rcView, kBlack);
+        }
+        if (!holdsImage) {
+            const std::string text = FormatString(138, m_viewPicture.m_strFile);
+            dc.SelectObject(&m_font);
+            dc.SetTextColor(kWhite);
+            dc.SetBkMode(TRANSPARENT);
+            const CSize extent = dc.GetTextExtent(text);
+            dc.TextOut(m_rcView.left + (m_rcView.Width() - extent.cx) / 2, m_rcView.Height() / 2,
+                       text);
+        } else if (!m_rcPicture.IsRectEmpty()) {
+            CRect band = m_rcPicture;
+            InflateRect(&band, kFrameBand, kFrameBand);
+            dc.SetBkColor(colors.crFrame);
+            dc.FrameRect(band, &frameBrush, kFrameBand, kFrameBand);
+            m_viewPicture.Draw(dc, m_rcPicture);
+        }
+    }
+
+    if (m_bSlideShow) {
+        SetTimer(kSlideShowTimer, static_cast<UINT>(m_nSlideInterval));
+    } else if (!m_bAllLoaded) {
+        for (int id : kEnlargedViewButtons) {
+            DrawButton(id, FALSE, nullptr);
+        }
+        DecodeThumbnailsInBackground();
+    }
+}
+
+void CViewerDlg::DecodeThumbnailsInBackground() {
+    // Nothing is dispatched here (pending input is only looked at), so the roll cannot change
+    // under the loop; the count is still read afresh on every round.
+    for (int j = 0; j < GridCount(); ++j) {
+        LoadThumbnail(j);
+        if (j + 1 == GridCount()) {
+            m_bAllLoaded = TRUE;
+            return;
+        }
+        if (GetInputState()) {
+            return;
+        }
+    }
+}

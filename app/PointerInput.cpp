@@ -1,0 +1,99 @@
+// The mouse in the picture area: selecting and opening thumbnails, panning the enlarged picture.
+
+#include "app/ViewColors.h"
+#include "app/ViewerDlg.h"
+#include "platform/Gdi.h"
+#include "platform/System.h"
+
+namespace {
+
+constexpr int kMarkArm = 9;
+
+} // namespace
+
+int CViewerDlg::CellAt(CPoint point) const {
+    for (int i = 0; i < GridCount(); ++i) {
+        if (m_cellRects[static_cast<std::size_t>(i)].PtInRect(point)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CViewerDlg::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (m_nViewMode == 2) {
+        const int i = CellAt(point);
+        if (i < 0) {
+            CDialog::OnLButtonDown(nFlags, point);
+            return;
+        }
+        if (i == m_nCurPicture) {
+            return;
+        }
+        DrawThumbnail(m_nCurPicture, FALSE);
+        m_nCurPicture = i;
+        DrawThumbnail(i, TRUE);
+        UpdateShowHideTip();
+        return;
+    }
+    if (m_nViewMode == 1 && m_rcPicture.PtInRect(point) && m_viewPicture.m_dZoom > 1.0) {
+        m_ptDragStart = point;
+        SetCapture();
+        m_bDragging = TRUE;
+        DrawDragMark(point.x, point.y);
+        return;
+    }
+    CDialog::OnLButtonDown(nFlags, point);
+}
+
+void CViewerDlg::DrawDragMark(int x, int y) {
+    CClientDC dc(this);
+    CPen wide(PS_SOLID, 3, kWhite);
+    CPen thin(PS_SOLID, 1, kBlack);
+    for (CPen* pen : {&wide, &thin}) {
+        dc.SelectObject(pen);
+        dc.MoveTo(x, y - kMarkArm);
+        dc.LineTo(x, y + kMarkArm);
+        dc.MoveTo(x - kMarkArm, y);
+        dc.LineTo(x + kMarkArm, y);
+    }
+}
+
+void CViewerDlg::OnMouseMove(UINT nFlags, CPoint point) {
+    if (m_bDragging) {
+        SetCrossHairCursor(this);
+        return;
+    }
+    CDialog::OnMouseMove(nFlags, point);
+}
+
+void CViewerDlg::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (!m_bDragging) {
+        CDialog::OnLButtonUp(nFlags, point);
+        return;
+    }
+    ReleaseCapture();
+    m_bDragging = FALSE;
+    const CPoint step = point - m_ptDragStart;
+    if (step.x == 0 && step.y == 0) {
+        return; // the mark stays until the next repaint
+    }
+    const SIZE allowed = m_viewPicture.ClampPanStep(SIZE{step.x, step.y}, m_rcPicture);
+    ApplyViewChange(0, 0, allowed.cx, allowed.cy);
+}
+
+void CViewerDlg::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    if (m_nViewMode != 2) {
+        CDialog::OnLButtonDblClk(nFlags, point);
+        return;
+    }
+    const int i = CellAt(point);
+    if (i < 0) {
+        return;
+    }
+    m_nCurPicture = i;
+    if (CWnd* view = GetDlgItem(1000); view != nullptr) {
+        view->SetFocus();
+    }
+    OnView();
+}

@@ -1,0 +1,162 @@
+// The view commands: switching views, stepping through the roll, turning, zooming, resetting
+// and reloading the current picture.
+
+#include "app/ViewColors.h"
+#include "app/ViewerDlg.h"
+#include "platform/System.h"
+
+namespace {
+
+constexpr double kZoomInFactor = 1.2;
+constexpr double kZoomOutFactor = 0.8333333333333334;
+constexpr double kMinZoomForZoomOut = 1.01;
+
+} // namespace
+
+void CViewerDlg::OnView() {
+    if (m_nViewMode != 2) {
+        SetViewModeButtons(2);
+        m_nViewMode = 2;
+        InvalidateRect(&m_rcView, TRUE);
+    } else if (m_nPictures > 0) {
+        SetViewModeButtons(1);
+        m_nViewMode = 1;
+        ShowCurrentPicture(FALSE, FALSE);
+    }
+    DrawButton(1000, FALSE, nullptr);
+}
+
+BOOL CViewerDlg::ShowCurrentPicture(BOOL bNow, BOOL bForce) {
+    if (bNow) {
+        DrawEnlarged(m_nCurPicture, TRUE, bForce);
+    } else {
+        InvalidateRect(&m_rcView, TRUE);
+    }
+    UpdateShowHideTip();
+    return TRUE;
+}
+
+void CViewerDlg::GoToPicture(int i) {
+    if (m_nViewMode != 1 || i == m_nCurPicture || i < 0 || i >= m_nPictures) {
+        return;
+    }
+    m_nCurPicture = i;
+    ShowCurrentPicture(FALSE, FALSE);
+}
+
+void CViewerDlg::OnFirst() {
+    GoToPicture(0);
+}
+
+void CViewerDlg::OnPrevious() {
+    GoToPicture(m_nCurPicture - 1);
+}
+
+void CViewerDlg::OnNext() {
+    GoToPicture(m_nCurPicture + 1);
+}
+
+void CViewerDlg::OnLast() {
+    GoToPicture(m_nPictures - 1);
+}
+
+void CViewerDlg::OnRotateLeft() {
+    Rotate(90);
+}
+
+void CViewerDlg::OnRotateRight() {
+    Rotate(-90);
+}
+
+void CViewerDlg::Rotate(int nTurn) {
+    if (m_nViewMode == 1) {
+        ApplyViewChange(nTurn, 0, 0, 0);
+    } else {
+        RotateThumbnail(nTurn);
+    }
+}
+
+BOOL CViewerDlg::RotateThumbnail(int nTurn) {
+    if (nTurn == 0 || m_nCurPicture < 0 || m_nCurPicture >= static_cast<int>(m_pictures.size())) {
+        return FALSE;
+    }
+    CPicture& picture = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
+    picture.Turn(nTurn, true);
+    picture.m_bModified = 1;
+    // The full-resolution copy is decoded again, with the new turn, when next needed.
+    m_viewPicture.m_bLoaded = false;
+    DrawThumbnail(m_nCurPicture, TRUE);
+    return TRUE;
+}
+
+void CViewerDlg::OnZoomIn() {
+    if (m_nViewMode == 1) {
+        ApplyViewChange(0, 1, 0, 0);
+    }
+}
+
+void CViewerDlg::OnZoomOut() {
+    if (m_nViewMode == 1) {
+        ApplyViewChange(0, -1, 0, 0);
+    }
+}
+
+void CViewerDlg::OnReset() {
+    if (m_nViewMode == 1) {
+        m_viewPicture.ResetView();
+        ApplyViewChange(0, 0, 0, 0);
+    }
+}
+
+void CViewerDlg::OnReload() {
+    if (m_nViewMode != 1 || m_nCurPicture < 0 ||
+        m_nCurPicture >= static_cast<int>(m_pictures.size())) {
+        return;
+    }
+    CPicture& picture = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
+    if (picture.m_bModified) {
+        picture.ReloadSaved();
+        ShowCurrentPicture(TRUE, TRUE);
+    }
+}
+
+BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy) {
+    const bool hasCurrent =
+        m_nCurPicture >= 0 && m_nCurPicture < static_cast<int>(m_pictures.size());
+    bool refused = false;
+    if (nTurn != 0 || nZoomStep != 0 || dx != 0 || dy != 0) {
+        CWaitCursor wait;
+        m_viewPicture.m_bModified = 1;
+        if (HoldsImage(m_viewPicture)) {
+            if (nTurn != 0) {
+                m_viewPicture.Turn(nTurn, true);
+                m_rcPicture = CPicture::TurnRect(m_rcPicture);
+                if (hasCurrent) {
+                    m_pictures[static_cast<std::size_t>(m_nCurPicture)].Turn(nTurn, true);
+                }
+            } else if (nZoomStep > 0) {
+                m_viewPicture.m_dZoom *= kZoomInFactor;
+            } else if (nZoomStep < 0) {
+                if (m_viewPicture.m_dZoom > kMinZoomForZoomOut) {
+                    m_viewPicture.m_dZoom *= kZoomOutFactor;
+                    m_viewPicture.ClampPan(m_rcPicture);
+                } else {
+                    refused = true;
+                }
+            } else {
+                m_viewPicture.m_nPanX += dx;
+                m_viewPicture.m_nPanY += dy;
+            }
+        }
+    }
+    if (hasCurrent) {
+        CPicture& picture = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
+        picture.TakeViewState(m_viewPicture);
+        picture.ConvertPan(m_viewPicture, false);
+    }
+    if (!refused) {
+        InvalidateRect(&m_rcView, TRUE);
+        UpdateWindow();
+    }
+    return TRUE;
+}

@@ -1,0 +1,175 @@
+// The main window's two heavy paths, run on the real window under the offscreen platform: the
+// first grid of a roll, and opening a picture enlarged.
+
+#include "BenchPaths.h"
+#include "BenchPhotos.h"
+
+#include "app/ViewerDlg.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "platform/TestSeams.h"
+#include "resources/Resources.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+constexpr int kGridPictures = 36;
+
+// The window system for one benchmark run; set up outside the timed part.
+class CBenchPlatform {
+public:
+    CBenchPlatform() : m_session(m_argc, m_argv) {
+        InstallResources();
+        SetManualTimers(true);
+        ScriptMessageBoxes({});
+        ForceScreenSize(1280, 800);
+    }
+
+private:
+    char m_name[16] = "quillet-bench";
+    char* m_argv[2] = {m_name, nullptr};
+    int m_argc = 1;
+    CPlatformSession m_session;
+};
+
+// A disk whose Roll1 holds the given files directly (no LoRes or HiRes folder).
+std::string MakeDisk(const std::string& name, const std::vector<std::string>& sources) {
+    const std::filesystem::path disk = std::filesystem::path(ScratchFolder()) / name;
+    const std::filesystem::path roll = disk / "Images" / "Roll1";
+    std::filesystem::create_directories(roll);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "Photo%02zu.jpg", i + 1);
+        std::filesystem::copy_file(sources[i], roll / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    return disk.string();
+}
+
+// 36 photographs of 3072 x 2048.
+const std::vector<std::string>& GridPhotos() {
+    static const std::vector<std::string> paths = [] {
+        const std::string photo = ScratchFolder() + "/photo-3072x2048.jpg";
+        NaturePhoto().SaveJpeg(photo, 90);
+        const std::string disk = MakeDisk("grid", std::vector<std::string>(kGridPictures, photo));
+        std::vector<std::string> list;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(disk) / "Images/Roll1")) {
+            list.push_back(entry.path().string());
+        }
+        return list;
+    }();
+    return paths;
+}
+
+// Runs the viewer started from `disk` and calls `body` inside its loop.
+void RunViewer(const std::string& disk, const std::function<void(CViewerDlg&)>& body) {
+    CBenchPlatform platform;
+    const std::string previous = GetCurrentDirectory();
+    SetCurrentDirectory(disk);
+    CViewerDlg dlg;
+    PostTestAction([&] {
+        dlg.UpdateWindow();
+        body(dlg);
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    SetCurrentDirectory(previous);
+}
+
+// A bare libjpeg decode into freshly allocated RGB rows.
+void BareDecode(const std::string& path, unsigned scaleDenom) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return;
+    }
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.scale_denom = scaleDenom;
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) * 3;
+    auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rows.get() + rowBytes * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    benchmark::DoNotOptimize(rows.get());
+}
+
+} // namespace
+
+// From loading the roll to its last thumbnail drawn, as the first grid of a run draws it: each
+// thumbnail decoded at 1/8 and drawn, with the window's input dispatched between thumbnails.
+void Grid36(benchmark::State& state) {
+    const std::string disk = std::filesystem::path(GridPhotos().front())
+                                 .parent_path()
+                                 .parent_path()
+                                 .parent_path()
+                                 .string();
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        for (auto _ : state) {
+            dlg.m_bAllLoaded = FALSE;
+            dlg.LoadRoll(1);
+            dlg.UpdateWindow();
+        }
+        if (dlg.m_nPictures != kGridPictures || !dlg.m_bAllLoaded) {
+            state.SkipWithError("the grid was not drawn");
+        }
+    });
+}
+
+void Grid36Floor(benchmark::State& state) {
+    const std::vector<std::string>& photos = GridPhotos();
+    for (auto _ : state) {
+        for (const std::string& path : photos) {
+            BareDecode(path, 8);
+        }
+    }
+}
+
+// From the "View" command on a 5640 x 3172 picture to the enlarged picture drawn.
+void Enlarge(benchmark::State& state) {
+    const std::string disk = MakeDisk("enlarge", {ElephantsJpeg()});
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (dlg.m_nViewMode == 1) {
+                dlg.OnView();
+                dlg.UpdateWindow();
+            }
+            dlg.m_viewPicture.m_bLoaded = false; // decode afresh, as for another picture
+            state.ResumeTiming();
+            dlg.OnView();
+            dlg.UpdateWindow();
+        }
+        if (dlg.m_nViewMode != 1 || !dlg.m_viewPicture.m_bLoaded ||
+            dlg.m_viewPicture.m_image.Width() != 5640) {
+            state.SkipWithError("the enlarged picture was not drawn");
+        }
+    });
+}
+
+void EnlargeFloor(benchmark::State& state) {
+    const std::string& path = ElephantsJpeg();
+    for (auto _ : state) {
+        BareDecode(path, 1);
+    }
+}

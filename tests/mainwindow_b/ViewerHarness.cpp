@@ -1,0 +1,85 @@
+#include "ViewerHarness.h"
+
+#include "platform/Gdi.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "platform/TestSeams.h"
+
+void ViewerTest::SetUp() {
+    ForceScreenSize(1024, 768);
+    ScriptMessageBoxes({});
+}
+
+void ViewerTest::TearDown() {
+    ForceScreenSize(0, 0);
+    ForceDisplayDepth(0);
+    StopScriptingMessageBoxes();
+}
+
+void ViewerTest::Run(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& steps) {
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    bool ran = false;
+    PostTestAction([&] {
+        ran = true;
+        dlg.UpdateWindow();
+        steps(dlg);
+        if (dlg.m_hWnd != nullptr && dlg.IsWindowVisible()) {
+            dlg.EndDialog(IDCANCEL);
+        }
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(ran) << "the viewer did not start";
+}
+
+Rgb ToRgb(COLORREF color) {
+    return {GetRValue(color), GetGValue(color), GetBValue(color)};
+}
+
+Rgb PixelAt(CViewerDlg& dlg, int x, int y) {
+    return ToRgb(TestGetPixel(&dlg, x, y));
+}
+
+PixelSampler Backing(CViewerDlg& dlg) {
+    return [&dlg](int x, int y) { return PixelAt(dlg, x, y); };
+}
+
+void ClickButton(CViewerDlg& dlg, int id) {
+    TestClick(dlg.GetDlgItem(id), {5, 5});
+    dlg.UpdateWindow();
+}
+
+void ClickAt(CViewerDlg& dlg, CPoint point) {
+    TestClick(&dlg, point);
+    dlg.UpdateWindow();
+}
+
+void DoubleClickAt(CViewerDlg& dlg, CPoint point) {
+    TestDoubleClick(&dlg, point);
+    dlg.UpdateWindow();
+}
+
+CPoint Centre(const CRect& rc) {
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+CRect ThumbnailImageRect(CViewerDlg& dlg, int i) {
+    const CRect box = dlg.m_cellRects[static_cast<std::size_t>(i)];
+    const CImageBuffer& image = dlg.m_pictures[static_cast<std::size_t>(i)].m_image;
+    CRect fitted = CPicture::AspectFit(box, SIZE{image.Width(), image.Height()});
+    fitted.OffsetRect((box.Width() - fitted.Width()) / 2, (box.Height() - fitted.Height()) / 2);
+    return fitted;
+}
+
+int CountInRow(CViewerDlg& dlg, int y, int x0, int x1, Rgb color) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) {
+        n += PixelAt(dlg, x, y) == color ? 1 : 0;
+    }
+    return n;
+}
+
+void PutProbe(CViewerDlg& dlg, CPoint point, COLORREF color) {
+    CClientDC dc(&dlg);
+    dc.FillSolidRect(point.x, point.y, 1, 1, color);
+}

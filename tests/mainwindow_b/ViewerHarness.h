@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/ViewerDlg.h"
+#include "support/FixtureDisk.h"
+#include "support/TestPictures.h"
+
+// Runs the real main window on a fixture disk under the offscreen platform, with a forced screen
+// of 1024 x 768 and scripted message boxes; tests act on it with real clicks and keys and read
+// its backing image.
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the viewer from the disk's top folder, runs `steps` inside its loop once the first
+    // paint is done, and closes it (without the exit prompt) unless the steps ended it.
+    static void Run(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& steps);
+};
+
+// The window's backing image as the quadrant checks read it.
+PixelSampler Backing(CViewerDlg& dlg);
+Rgb PixelAt(CViewerDlg& dlg, int x, int y);
+Rgb ToRgb(COLORREF color);
+
+// A real click on a button of the main window, then the paint it queued.
+void ClickButton(CViewerDlg& dlg, int id);
+// A real click (or double click) at a client point of the main window, then the queued paint.
+void ClickAt(CViewerDlg& dlg, CPoint point);
+void DoubleClickAt(CViewerDlg& dlg, CPoint point);
+
+CPoint Centre(const CRect& rc);
+// Where thumbnail i shows its picture inside its box.
+CRect ThumbnailImageRect(CViewerDlg& dlg, int i);
+// Counts the pixels of a row span [x0, x1) that have exactly the given colour.
+int CountInRow(CViewerDlg& dlg, int y, int x0, int x1, Rgb color);
+// Writes a probe pixel into the backing image, to tell later whether a region was repainted.
+void PutProbe(CViewerDlg& dlg, CPoint point, COLORREF color);
