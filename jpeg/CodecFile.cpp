@@ -104,8 +104,10 @@ bool CCodecFile::Commit() {
     if (m_fd < 0 || !m_bWriting) {
         return false;
     }
-    bool ok = ::fsync(m_fd) == 0;
-    ok = ::close(m_fd) == 0 && ok;
+    // The rename is what keeps the old file whole until the new one is complete, whatever
+    // happens to the program. No sync to the disk: it would cost more than the coding itself, and
+    // ext4, the usual file system here, writes a file's data before a rename over another one.
+    bool ok = ::close(m_fd) == 0;
     m_fd = -1;
     if (ok && ::rename(m_strTemporary.c_str(), m_strTarget.c_str()) == 0) {
         m_strTemporary.clear();

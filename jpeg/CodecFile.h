@@ -28,7 +28,7 @@ public:
     bool Write(const void* buffer, int count);
     bool Flush();
     bool SeekToBegin();
-    // Makes the written file the target: data synced, then renamed over it.
+    // Makes the written file the target: closed, then renamed over it.
     bool Commit();
     // Closes the file; an uncommitted temporary is removed.
     void Close();
