@@ -36,16 +36,19 @@ int PanLimit(int imageLength, double s, int viewLength) {
     return std::max((TruncToInt(imageLength * s) - viewLength) / 2, 0);
 }
 
+// Computed in 64 bits: a pan read from a damaged data file may lie near the 32-bit limits.
 int ClampStep(int step, int pan, int limit) {
-    int low = -(pan + limit);
+    std::int64_t low = -(std::int64_t{pan} + limit);
     if (pan <= 0) {
-        low = std::min(low, 0);
+        low = std::min<std::int64_t>(low, 0);
     }
-    int high = limit - pan;
+    std::int64_t high = std::int64_t{limit} - pan;
     if (pan > 0) {
-        high = std::max(high, 0);
+        high = std::max<std::int64_t>(high, 0);
     }
-    return step >= 0 ? std::min(step, high) : std::max(step, low);
+    std::int64_t allowed =
+        step >= 0 ? std::min<std::int64_t>(step, high) : std::max<std::int64_t>(step, low);
+    return static_cast<int>(allowed);
 }
 
 int RoundHalfUp(double v) {

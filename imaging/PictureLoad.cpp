@@ -3,6 +3,8 @@
 #include "imaging/Picture.h"
 #include "jpeg/JpegFile.h"
 
+#include <cstdint>
+
 namespace {
 
 int RoundUpTo4(int v) {
@@ -106,7 +108,7 @@ bool CPicture::Turn(int angle, bool record) {
     bool ok = SetImage(turned);
     if (ok) {
         if (record) {
-            SetRotation((m_nRotation + angle) % 360);
+            SetRotation(static_cast<int>((std::int64_t{m_nRotation} + angle) % 360));
         }
         int panX = m_nPanX;
         int panY = m_nPanY;

@@ -132,12 +132,14 @@ TEST(ClampPanStep, NeverPushesFurtherOut) {
         int panX, panY;
         SIZE step, allowed;
     } cases[] = {
-        {0, 0, {30, -40}, {30, -40}},       {190, 0, {30, 0}, {10, 0}}, // stops at the limit
+        {0, 0, {30, -40}, {30, -40}},
+        {190, 0, {30, 0}, {10, 0}},       // stops at the limit
         {190, 95, {-30, 10}, {-30, 5}},   // back toward the range always allowed
         {250, 0, {10, 0}, {0, 0}},        // already beyond: no further
         {250, 0, {-500, 0}, {-450, 0}},   // back, but no further than the other limit
         {-250, -150, {-10, -10}, {0, 0}}, // beyond on the other side
         {-250, -150, {20, 300}, {20, 250}},
+        {2147483647, -2147483647 - 1, {-5, 5}, {-5, 5}}, // a damaged pan, back toward the range
     };
     for (const auto& c : cases) {
         picture.m_nPanX = c.panX;

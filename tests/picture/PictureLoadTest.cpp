@@ -173,9 +173,12 @@ TEST(Turn, PixelsRotationAndPan) {
         int angle, rotationBefore, rotationAfter;
         POINT pan, panAfter;
     } cases[] = {
-        {90, 270, 0, {10, 4}, {4, -10}}, {-90, 0, -90, {10, 4}, {-4, 10}},
-        {90, 0, 90, {0, 0}, {0, 0}},     {-90, -270, 0, {-3, 7}, {-7, -3}},
+        {90, 270, 0, {10, 4}, {4, -10}},
+        {-90, 0, -90, {10, 4}, {-4, 10}},
+        {90, 0, 90, {0, 0}, {0, 0}},
+        {-90, -270, 0, {-3, 7}, {-7, -3}},
         {90, 180, 270, {1, 2}, {2, -1}},
+        {90, 2147483647, 217, {0, 0}, {0, 0}}, // a damaged rotation: no overflow
     };
     for (const auto& c : cases) {
         CImageBuffer source;
