@@ -100,7 +100,6 @@ void CViewerDlg::DrawThumbnails() {
     // as soon as what it was walking has changed; the paint such a handler queued draws anew.
     const unsigned pass = ++m_nThumbnailPass;
     const unsigned layout = m_nGridLayout;
-    const BOOL exitPendingBefore = m_bExitPending;
     bool complete = true;
     for (int i = 0; i < GridCount(); ++i) {
         LoadThumbnail(i);
@@ -110,8 +109,7 @@ void CViewerDlg::DrawThumbnails() {
             if (pass != m_nThumbnailPass || !IsWindowVisible()) {
                 return; // a newer grid painting took over, or the window has ended
             }
-            if (m_nViewMode == 1 || (m_bExitPending && !exitPendingBefore) ||
-                layout != m_nGridLayout) {
+            if (m_nViewMode == 1 || ExitWaiting() || layout != m_nGridLayout) {
                 complete = false;
                 break;
             }
@@ -120,11 +118,16 @@ void CViewerDlg::DrawThumbnails() {
     if (complete) {
         m_bAllLoaded = TRUE;
     }
-    // Only an exit asked for during this loop is carried out here: one the user already
-    // cancelled at the save prompt must not come back with every later painting.
-    if (m_bExitPending && !exitPendingBefore) {
+    if (ExitWaiting()) {
+        // Carried out once: an exit the user then cancelled at the save prompt must not come
+        // back with every later painting.
+        m_bExitServed = TRUE;
         OnCancel();
     }
+}
+
+BOOL CViewerDlg::ExitWaiting() const {
+    return m_bExitPending && !m_bExitServed;
 }
 
 BOOL CViewerDlg::PumpMessages() {
@@ -163,7 +166,10 @@ void CViewerDlg::DrawThumbnail(int i, BOOL bSelected) {
     dc.RoundRect(rounded, CPoint(e, e));
 
     const int imageWidth = picture.m_image.Width(), imageHeight = picture.m_image.Height();
-    CRect fitted = CPicture::AspectFit(box, SIZE{imageWidth, imageHeight});
+    // Built from the fitted size, so that a picture without image (an empty fit) still sits in
+    // its box.
+    const CRect fit = CPicture::AspectFit(box, SIZE{imageWidth, imageHeight});
+    CRect fitted(box.left, box.top, box.left + fit.Width(), box.top + fit.Height());
     fitted.OffsetRect((box.Width() - fitted.Width()) / 2, (box.Height() - fitted.Height()) / 2);
 
     // The thumbnail shows the picture's own zoom and pan, scaled down to the box.

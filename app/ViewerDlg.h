@@ -94,6 +94,8 @@ public:
     // handler that ran inside it and changed what it walks.
     unsigned m_nGridLayout = 0;
     unsigned m_nThumbnailPass = 0;
+    // The exit deferred while the first grid was filling has been carried out.
+    BOOL m_bExitServed = FALSE;
 
     BOOL m_bTrueColorDisplay = TRUE;
     CRect m_rcView;
@@ -150,6 +152,7 @@ protected:
 
 private:
     void LoadThumbnail(int i);
+    BOOL ExitWaiting() const;
     void DecodeThumbnailsInBackground();
     int CellAt(CPoint point) const;
     void GoToPicture(int i);

@@ -1,5 +1,6 @@
 #include "ViewerHarness.h"
 
+#include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
@@ -209,17 +210,42 @@ TEST_F(GridTest, ViewSwitchDuringTheFirstGridDecodesTheRestAfterTheEnlargedPictu
     });
 }
 
-// An exit the user already turned down at the save prompt does not come back with every later
-// painting of the grid.
-TEST_F(GridTest, AnExitAlreadyRefusedIsNotRepeatedByLaterPaintings) {
+// An exit asked for while the first grid fills, then turned down at the save prompt, does not
+// come back with every later painting of the grid.
+TEST_F(GridTest, AnExitTurnedDownAtTheSavePromptIsNotAskedAgainByLaterPaintings) {
     CFixtureDisk disk;
     disk.Roll(1, 3, CFixtureDisk::kLoRes);
     Run(disk, [](CViewerDlg& dlg) {
-        dlg.m_bExitPending = TRUE;
+        ClickButton(dlg, IDC_ROTATE_LEFT); // something to save
+        ScriptMessageBoxes({IDCANCEL});
         dlg.m_bAllLoaded = FALSE;
+        TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
+        ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+        EXPECT_EQ(RecordedMessageBoxes()[0].text, "Save all image changes?");
+        EXPECT_TRUE(dlg.IsWindowVisible());
+        EXPECT_FALSE(dlg.m_bAllLoaded);
+
+        dlg.Invalidate(TRUE);
+        dlg.UpdateWindow();
+        EXPECT_EQ(RecordedMessageBoxes().size(), 1u);
         EXPECT_TRUE(dlg.IsWindowVisible());
         EXPECT_TRUE(dlg.m_bAllLoaded);
+    });
+}
+
+TEST_F(GridTest, ThumbnailThatCannotBeDecodedShowsItsBackingOnly) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1, CFixtureDisk::kLoRes).File("Images/Roll1/LoRes/Pic02.jpg", "not a picture");
+    Run(disk, [](CViewerDlg& dlg) {
+        ASSERT_EQ(dlg.m_cellRects.size(), 2u);
+        EXPECT_FALSE(dlg.m_pictures[1].m_bLoaded);
+        const CRect box = dlg.m_cellRects[1];
+        EXPECT_EQ(PixelAt(dlg, box.left + 3, box.top + 3), (Rgb{235, 235, 235}));
+        EXPECT_EQ(PixelAt(dlg, Centre(box).x + 5, Centre(box).y + 5), (Rgb{235, 235, 235}));
+        // Nothing of it lands outside its box (an empty fit once did, near the window's corner).
+        const CPoint corner(box.Width() / 2, box.Height() / 2);
+        EXPECT_NE(PixelAt(dlg, corner.x, corner.y), (Rgb{55, 55, 55}));
     });
 }
