@@ -201,8 +201,15 @@ TEST_F(GridTest, ViewSwitchDuringTheFirstGridDecodesTheRestAfterTheEnlargedPictu
         dlg.UpdateWindow();
         EXPECT_EQ(dlg.m_nViewMode, 1);
         EXPECT_FALSE(dlg.m_pictures[1].m_bLoaded);
-        dlg.UpdateWindow(); // the enlarged view, then background decoding
+        // The enlarged view, then background decoding, which yields to input waiting.
+        TestPostClick(&dlg, {dlg.m_rcView.left + 2, dlg.m_rcView.top + 2});
+        dlg.UpdateWindow();
         EXPECT_TRUE(dlg.m_viewPicture.m_bLoaded);
+        EXPECT_FALSE(dlg.m_pictures[1].m_bLoaded);
+        EXPECT_FALSE(dlg.m_bAllLoaded);
+        PumpMessages(&dlg, {}); // the click is read; the next drawing decodes the rest
+        dlg.Invalidate(TRUE);
+        dlg.UpdateWindow();
         EXPECT_TRUE(dlg.m_bAllLoaded);
         for (const CPicture& p : dlg.m_pictures) {
             EXPECT_TRUE(p.m_bLoaded);
