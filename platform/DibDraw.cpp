@@ -68,13 +68,15 @@ std::array<QRgb, 256> IndexColours(CDC& dc, const BITMAPINFOHEADER& info, unsign
     return colours;
 }
 
-// One axis of a stretch: the source position sampled for each destination position, the centre
-// of each destination pixel taken back to the source. -1 marks a position outside the bitmap.
-std::vector<int> SampleAxis(int destCount, int sourceStart, int sourceCount, bool mirrored,
-                            int sourceLimit) {
-    std::vector<int> positions(static_cast<std::size_t>(destCount));
-    for (int i = 0; i < destCount; ++i) {
-        std::int64_t k = mirrored ? destCount - 1 - i : i;
+// One axis of a stretch: the source position sampled for destination positions first ..
+// first + count - 1 of destCount, the centre of each destination pixel taken back to the source.
+// -1 marks a position outside the bitmap. Only the visible positions are computed, so a huge
+// destination costs no more than its visible part.
+std::vector<int> SampleAxis(int first, int count, int destCount, int sourceStart, int sourceCount,
+                            bool mirrored, int sourceLimit) {
+    std::vector<int> positions(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::int64_t k = mirrored ? destCount - 1 - (first + i) : first + i;
         std::int64_t p = sourceStart + (2 * k + 1) * sourceCount / (2 * std::int64_t{destCount});
         positions[static_cast<std::size_t>(i)] =
             p >= 0 && p < sourceLimit ? static_cast<int>(p) : -1;
@@ -119,6 +121,13 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
         info->biCompression != BI_RGB || info->biWidth <= 0 || info->biHeight == 0) {
         return 0;
     }
+    // Coordinates this far out are no drawing anyone means, and would overflow below.
+    constexpr std::int64_t kFar = std::int64_t{1} << 30;
+    for (std::int64_t v : {xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc}) {
+        if (v > kFar || v < -kFar) {
+            return 0;
+        }
+    }
     DcRaster raster = DcRasterOf(dc);
     if (raster.image == nullptr || raster.image->isNull()) {
         return 0;
@@ -151,8 +160,6 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
     if (target.isEmpty()) {
         return height;
     }
-    std::vector<int> columns = SampleAxis(width, xs, ws, mirrorX, dibWidth);
-    std::vector<int> rows = SampleAxis(height, visualTop, hs, mirrorY, dibHeight);
     std::array<QRgb, 256> colours{};
     if (bytesPerPixel == 1) {
         colours = IndexColours(dc, *info, usage);
@@ -169,9 +176,13 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
     }
     const int left = target.left() - raster.origin.x() - x0;
     const int top = target.top() - raster.origin.y() - y0;
+    const std::vector<int> columns =
+        SampleAxis(left, target.width(), width, xs, ws, mirrorX, dibWidth);
+    const std::vector<int> rows =
+        SampleAxis(top, target.height(), height, visualTop, hs, mirrorY, dibHeight);
     const auto* base = static_cast<const std::uint8_t*>(bits);
     for (int j = 0; j < target.height(); ++j) {
-        int visual = rows[static_cast<std::size_t>(top + j)];
+        int visual = rows[static_cast<std::size_t>(j)];
         QRgb* out = direct ? reinterpret_cast<QRgb*>(raster.image->scanLine(target.top() + j)) +
                                  target.left()
                            : reinterpret_cast<QRgb*>(patch.scanLine(j));
@@ -180,7 +191,7 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
         }
         int memoryRow = bottomUp ? dibHeight - 1 - visual : visual;
         const std::uint8_t* row = base + memoryRow * stride;
-        const int* column = columns.data() + left;
+        const int* column = columns.data();
         if (bytesPerPixel == 1) {
             for (int i = 0; i < target.width(); ++i) {
                 if (column[i] >= 0) {

@@ -85,6 +85,9 @@ TEST(StretchDIBits, RefusesWhatItCannotDraw) {
     EXPECT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, nullptr, info, DIB_RGB_COLORS, SRCCOPY), 0);
     EXPECT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, dib.bits.data(), info, DIB_RGB_COLORS, 0),
               0);
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, -2147483647 - 1, 2, 0, 0, 2, 2, dib.bits.data(), info,
+                            DIB_RGB_COLORS, SRCCOPY),
+              0);
     info->biBitCount = 16;
     EXPECT_EQ(
         StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, dib.bits.data(), info, DIB_RGB_COLORS, SRCCOPY),
