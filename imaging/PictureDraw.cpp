@@ -57,15 +57,24 @@ void BlitInStrips(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
 // false when the picture has nothing that can be blitted.
 bool PrepareBlit(CPicture& picture, CDC& dc, unsigned& usage) {
     const CImageBuffer& image = picture.m_image;
-    if (!image.HasPixels() || picture.m_pDibHeader.size() < sizeof(BITMAPINFOHEADER) ||
-        picture.DibInfoHeader().biBitCount != BitsPerPixel(image.m_nFormat)) {
+    if (!image.HasPixels() || picture.m_pDibHeader.size() < sizeof(BITMAPINFOHEADER)) {
+        return false;
+    }
+    // The header must describe the block as it is, or the blit would read past its end.
+    const BITMAPINFOHEADER header = picture.DibInfoHeader();
+    const bool indexed = image.m_nFormat == PixelIndexed8;
+    const std::int64_t rows =
+        header.biHeight < 0 ? -std::int64_t{header.biHeight} : header.biHeight;
+    if (header.biBitCount != BitsPerPixel(image.m_nFormat) || image.m_nStride <= 0 ||
+        (indexed && picture.m_pDibHeader.size() < sizeof header + 512) ||
+        DibStride(header.biWidth, header.biBitCount) * rows > image.m_nBlockSize) {
         return false;
     }
     if (!picture.m_hPalette.IsNull()) {
         SelectPalette(dc, picture.m_hPalette, false);
         RealizePalette(dc);
     }
-    usage = image.m_nFormat == PixelIndexed8 ? DIB_PAL_COLORS : DIB_RGB_COLORS;
+    usage = indexed ? DIB_PAL_COLORS : DIB_RGB_COLORS;
     SetStretchBltMode(dc, COLORONCOLOR);
     return true;
 }

@@ -86,6 +86,13 @@ TEST(Draw, PictureWithoutPixelsIsBackground) {
     EXPECT_EQ(canvas.At(6, 6), (Rgb{255, 255, 255}));
     picture.DrawForPrint(canvas.dc, CRect(0, 0, 1, 1));
     EXPECT_EQ(canvas.At(0, 0), (Rgb{1, 2, 3}));
+
+    // An image changed behind its header's back (here: turned to 8 bits in place) is not blitted
+    // through the stale header; it draws as background.
+    MakePattern(picture);
+    picture.m_image.Convert(PixelIndexed8);
+    picture.Draw(canvas.dc, CRect(0, 0, 10, 10));
+    EXPECT_EQ(canvas.At(5, 5), (Rgb{1, 2, 3}));
 }
 
 TEST(Draw, EightBitIndicesThroughTheLogicalPalette) {
