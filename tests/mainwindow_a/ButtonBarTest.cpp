@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -154,30 +155,41 @@ TEST_F(ButtonBar, PressReleasedOutsideEveryButtonKeepsThePressedLook) {
 }
 
 TEST_F(ButtonBar, ViewModeButtonsAndTheirTips) {
+    const char* kGridView = "Enlarge the selected image";
+    const char* kGridSave = "Save modified image data for all images in the current roll";
+    const char* kHide = "Hide the selected image when running the slide show";
+    struct Step {
+        int nMode; // 0: as the roll load left it
+        bool bHidden;
+        const char* view;
+        const char* saveData;
+        const char* showHide;
+    } steps[] = {
+        {0, false, kGridView, kGridSave, kHide},
+        {1, true, "View thumbnails", "Save modified image data for the current image",
+         "Show the selected image when running the slide show"},
+        {2, false, kGridView, kGridSave, kHide},
+    };
     CFixtureDisk disk;
     disk.Roll(1, 2);
-    Run(disk, [](CViewerDlg& dlg) {
-        for (int id : kEnlargedIds)
-            EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
-        EXPECT_EQ(Tip(dlg, 1000), "Enlarge the selected image");
-        EXPECT_EQ(Tip(dlg, 1036), "Save modified image data for all images in the current roll");
-        EXPECT_EQ(Tip(dlg, 1034), "Hide the selected image when running the slide show");
-
-        dlg.m_pictures[0].m_bHidden = 1;
-        dlg.SetViewModeButtons(1);
-        for (int id : kCommandIds)
-            EXPECT_TRUE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
-        EXPECT_EQ(Tip(dlg, 1000), "View thumbnails");
-        EXPECT_EQ(Tip(dlg, 1036), "Save modified image data for the current image");
-        EXPECT_EQ(Tip(dlg, 1034), "Show the selected image when running the slide show");
-
-        dlg.m_pictures[0].m_bHidden = 0;
-        dlg.SetViewModeButtons(2);
-        for (int id : kEnlargedIds)
-            EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
-        EXPECT_EQ(Tip(dlg, 1000), "Enlarge the selected image");
-        EXPECT_EQ(Tip(dlg, 1036), "Save modified image data for all images in the current roll");
-        EXPECT_EQ(Tip(dlg, 1034), "Hide the selected image when running the slide show");
+    Run(disk, [&](CViewerDlg& dlg) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.nMode);
+            dlg.m_pictures[0].m_bHidden = step.bHidden ? 1 : 0;
+            if (step.nMode != 0)
+                dlg.SetViewModeButtons(step.nMode);
+            for (int id : kCommandIds) {
+                const bool bEnlargedOnly =
+                    std::find(std::begin(kEnlargedIds), std::end(kEnlargedIds), id) !=
+                    std::end(kEnlargedIds);
+                EXPECT_EQ(dlg.GetDlgItem(id)->IsWindowVisible() != FALSE,
+                          !bEnlargedOnly || step.nMode == 1)
+                    << id;
+            }
+            EXPECT_EQ(Tip(dlg, 1000), step.view);
+            EXPECT_EQ(Tip(dlg, 1036), step.saveData);
+            EXPECT_EQ(Tip(dlg, 1034), step.showHide);
+        }
     });
 }
 
@@ -259,5 +271,38 @@ TEST_F(ButtonBar, ResizingLaysOutThePictureAreaGridAndPanAgain) {
                   static_cast<int>(40.0 * rcNew.Width() / rcOld.Width()));
         EXPECT_EQ(dlg.m_viewPicture.m_nPanY,
                   static_cast<int>(-20.0 * rcNew.Height() / rcOld.Height()));
+    });
+}
+
+TEST_F(ButtonBar, EveryButtonHasItsTip) {
+    const std::map<int, std::string> tips = {
+        {1000, "Enlarge the selected image"},
+        {1005, "First image"},
+        {1006, "Previous image"},
+        {1007, "Next image"},
+        {1008, "Last image"},
+        {1011, "Rotate the image left"},
+        {1018, "Rotate the image right"},
+        {1019, "Zoom in"},
+        {1020, "Zoom out"},
+        {1021, "Reset zoom and pan"},
+        {1022, "Copy the selected image to the clipboard"},
+        {1009, "Save the selected image as a bitmap or JPEG"},
+        {1010, "Print the selected image or an index print"},
+        {1054, "Help"},
+        {2, "Exit the program"},
+        {1014, "Start/stop the slide show"},
+        {1027, "Copy all images in the current roll and the viewer to a new location"},
+        {1034, "Hide the selected image when running the slide show"},
+        {1036, "Save modified image data for all images in the current roll"},
+        {1037, "Reload the image using most recently saved data"},
+        {1038, "View images from Roll 3"},
+        {1040, "View images from Roll 11"},
+    };
+    CFixtureDisk disk;
+    disk.Roll(3, 1).Roll(11, 1);
+    Run(disk, [&](CViewerDlg& dlg) {
+        for (const auto& [id, text] : tips)
+            EXPECT_EQ(Tip(dlg, id), text) << id;
     });
 }
