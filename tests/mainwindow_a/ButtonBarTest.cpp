@@ -256,6 +256,16 @@ TEST_F(ButtonBar, ResizingLaysOutThePictureAreaGridAndPanAgain) {
             EXPECT_LE(cell.bottom, dlg.m_rcView.bottom);
         }
 
+        // Narrower than the button bar: no picture area, no boxes, the buttons unmoved.
+        dlg.SetWindowPos(nullptr, 0, 0, rcViewButton.right, 300, SWP_NOZORDER | SWP_NOMOVE);
+        dlg.UpdateWindow();
+        EXPECT_TRUE(dlg.m_rcView.IsRectEmpty());
+        EXPECT_TRUE(dlg.m_cellRects.empty());
+        EXPECT_EQ(ClientRectOf(dlg, 1000), rcViewButton);
+        dlg.SetWindowPos(nullptr, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOMOVE);
+        dlg.UpdateWindow();
+        EXPECT_EQ(dlg.m_cellRects.size(), 6u);
+
         // In the enlarged view the pan follows the picture's new size.
         TestClick(dlg.GetDlgItem(1000), {3, 3});
         dlg.UpdateWindow();
