@@ -36,6 +36,9 @@ BOOL CViewerDlg::LoadRoll(int nRoll) {
     const int nNominal = 100;
     ComputeThumbnailGrid(m_rcView, m_cellRects, &nNominal, TRUE);
     RestorePictureStates();
+    // The enlarged copy was made from a picture object that no longer exists, with a state the
+    // new one may not share (changes discarded at the switch): decode it afresh when next shown.
+    m_viewPicture.m_bLoaded = false;
     m_nCurPicture = 0;
     SetViewModeButtons(2);
     m_nViewMode = 2;

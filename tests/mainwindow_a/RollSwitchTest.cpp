@@ -103,3 +103,24 @@ TEST_F(RollSwitch, FromTheEnlargedViewToTheNewRollsGridAtItsFirstPicture) {
         EXPECT_EQ(CompareButton(dlg.GetDlgItem(1000), 133).nDifferent, 0);
     });
 }
+
+TEST_F(RollSwitch, EnlargedCopyIsDecodedAgainAfterDiscardedChanges) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2, CFixtureDisk::kHiRes).Roll(2, 2, CFixtureDisk::kHiRes);
+    ScriptMessageBoxes({IDNO});
+    Run(disk, [](CViewerDlg& dlg) {
+        TestClick(dlg.GetDlgItem(1000), {3, 3});
+        dlg.UpdateWindow();
+        const int nWidth = dlg.m_viewPicture.m_image.Width();
+        TestClick(dlg.GetDlgItem(1011), {3, 3}); // turn the enlarged picture
+        dlg.UpdateWindow();
+        ASSERT_EQ(dlg.m_viewPicture.m_nRotation, 90);
+        TestClick(dlg.GetDlgItem(1040), {3, 3}); // leave the roll, discarding the turn
+        TestClick(dlg.GetDlgItem(1038), {3, 3});
+        ASSERT_EQ(dlg.m_nCurRoll, 1);
+        TestClick(dlg.GetDlgItem(1000), {3, 3});
+        dlg.UpdateWindow();
+        EXPECT_EQ(dlg.m_viewPicture.m_nRotation, 0);
+        EXPECT_EQ(dlg.m_viewPicture.m_image.Width(), nWidth);
+    });
+}
