@@ -3,6 +3,7 @@
 #include "imaging/PixelConvert.h"
 
 #include <cstdint>
+#include <cstring>
 
 // The error diffusion shared by the run and the whole-buffer reductions. Each pixel hands about
 // three quarters of its error, component by component, to the next pixel of its row; nothing
@@ -10,6 +11,22 @@
 // first colour with that key; search(r, g, b) finds the nearest entry for unclamped components.
 // Quarter is the type the quarter shares are held in (the whole-buffer reduction keeps them as
 // signed bytes).
+
+// The colour cache: a palette index per key, and a bit per key that tells an empty entry from one
+// holding index 255. Bytes keep the table small enough for the fastest cache of the processor.
+struct SColorCache {
+    std::uint8_t index[kColorCacheSize];
+    std::uint8_t filled[kColorCacheSize / 8];
+    SColorCache() {
+        std::memset(index, 255, sizeof index);
+        std::memset(filled, 0, sizeof filled);
+    }
+    bool Filled(int key) const { return (filled[key >> 3] >> (key & 7)) & 1; }
+    void Fill(int key, int i) {
+        index[key] = static_cast<std::uint8_t>(i);
+        filled[key >> 3] = static_cast<std::uint8_t>(filled[key >> 3] | (1 << (key & 7)));
+    }
+};
 
 struct PaletteRgb {
     int r, g, b;
@@ -60,20 +77,20 @@ template <typename Quarter> struct DiffusionRow {
     // Reduces pixel i. With mayFill false an empty cache entry stops it: the result is false and
     // nothing has changed.
     template <typename Search>
-    bool Step(int i, bool blueFirst, std::int16_t* cache, const PaletteRgb* palette, Search& search,
+    bool Step(int i, bool blueFirst, SColorCache& cache, const PaletteRgb* palette, Search& search,
               bool mayFill) {
         const std::uint8_t* p = source + 3 * i;
         const int vr = p[blueFirst ? 2 : 0] + carryR + quarterR;
         const int vg = p[1] + carryG + quarterG;
         const int vb = p[blueFirst ? 0 : 2] + carryB + quarterB;
         const int key = ColorCacheKey(vr, vg, vb);
-        int index = cache[key];
-        if (index < 0) {
+        int index = cache.index[key];
+        if (index == 255 && !cache.Filled(key)) {
             if (!mayFill) {
                 return false;
             }
             index = search(vr, vg, vb);
-            cache[key] = static_cast<std::int16_t>(index);
+            cache.Fill(key, index);
         }
         target[i] = static_cast<std::uint8_t>(index);
         const PaletteRgb& e = palette[index];
@@ -90,7 +107,7 @@ template <typename Quarter> struct DiffusionRow {
 
 template <typename Quarter, typename Search>
 void DiffuseRow(const std::uint8_t* source, std::uint8_t* target, int count, bool sourceBlueFirst,
-                std::int16_t* cache, const PaletteRgb* palette, Search&& search) {
+                SColorCache& cache, const PaletteRgb* palette, Search&& search) {
     DiffusionRow<Quarter> row{source, target};
     for (int i = 0; i < count; ++i) {
         row.Step(i, sourceBlueFirst, cache, palette, search, true);
@@ -104,7 +121,7 @@ void DiffuseRow(const std::uint8_t* source, std::uint8_t* target, int count, boo
 // dependent loads keep the processor busier than one.
 template <typename Quarter, typename Search>
 void DiffuseRowPair(const std::uint8_t* source0, std::uint8_t* target0, const std::uint8_t* source1,
-                    std::uint8_t* target1, int count, bool sourceBlueFirst, std::int16_t* cache,
+                    std::uint8_t* target1, int count, bool sourceBlueFirst, SColorCache& cache,
                     const PaletteRgb* palette, Search&& search) {
     DiffusionRow<Quarter> first{source0, target0};
     DiffusionRow<Quarter> second{source1, target1};

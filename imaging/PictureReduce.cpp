@@ -137,7 +137,7 @@ bool CPicture::ReduceToPalette(const CImageBuffer& source, CImageBuffer& target,
         const PALETTEENTRY& e = block->palPalEntry[i];
         palette[i] = {e.peRed, e.peGreen, e.peBlue};
     }
-    std::vector<std::int16_t> cache(kColorCacheSize, -1);
+    auto cache = std::make_unique<SColorCache>();
     const CPaletteSearch search(palette, n);
     const bool blueFirst = source.m_nFormat == PixelBGR24;
     const int left = source.m_rcImage.left, top = source.m_rcImage.top;
@@ -148,12 +148,12 @@ bool CPicture::ReduceToPalette(const CImageBuffer& source, CImageBuffer& target,
                                     target.PixelAddress(targetLeft, targetTop + y),
                                     source.PixelAddress(left, top + y + 1),
                                     target.PixelAddress(targetLeft, targetTop + y + 1), width,
-                                    blueFirst, cache.data(), palette, search);
+                                    blueFirst, *cache, palette, search);
     }
     if (y < height) {
         DiffuseRow<std::int8_t>(source.PixelAddress(left, top + y),
                                 target.PixelAddress(targetLeft, targetTop + y), width, blueFirst,
-                                cache.data(), palette, search);
+                                *cache, palette, search);
     }
     return true;
 }

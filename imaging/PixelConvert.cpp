@@ -85,13 +85,13 @@ bool ExpandIndexed(std::uint8_t* target, int count, const std::uint8_t* indices,
 
 void DiffuseRun(const std::uint8_t* source, std::uint8_t* target, int count, const RGBQUAD* table,
                 bool sourceBlueFirst) {
-    std::vector<std::int16_t> cache(kColorCacheSize, -1);
+    auto cache = std::make_unique<SColorCache>();
     std::vector<PaletteRgb> palette(256);
     for (int i = 0; i < 256; ++i) {
         palette[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue};
     }
     const CPaletteSearch search(palette.data(), 256);
-    DiffuseRow<int>(source, target, count, sourceBlueFirst, cache.data(), palette.data(), search);
+    DiffuseRow<int>(source, target, count, sourceBlueFirst, *cache, palette.data(), search);
 }
 
 bool ConvertPixels(std::uint8_t* target, int targetFormat, const RGBQUAD* targetTable, int count,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -181,21 +182,32 @@ TEST(RunConversion, Matrix) {
 }
 
 TEST(RunConversion, ClampedColoursSharingAKeyShareAnIndex) {
-    // Entry 1 matches (7, 7, 7) exactly, but (0, 0, 0) came first with the same key.
-    RGBQUAD table[256];
-    for (RGBQUAD& e : table) {
-        e = {255, 255, 255, 0};
+    // Two exact entries for (0, 0, 0) and (7, 7, 7), everything else white: whichever colour of
+    // the shared key comes first decides the index of both. Index 255 is the last byte value,
+    // which the cache must still tell apart from an empty entry.
+    struct Case {
+        int black, grey; // table indices of the two colours
+        std::vector<std::uint8_t> run;
+        std::vector<int> indices;
+    };
+    const Case cases[] = {
+        {0, 1, {7, 7, 7}, {1}},
+        {0, 1, {0, 0, 0, 7, 7, 7}, {0, 0}},
+        {0, 255, {7, 7, 7, 0, 0, 0}, {255, 255}},
+        {255, 3, {0, 0, 0, 7, 7, 7}, {255, 255}},
+    };
+    for (const Case& c : cases) {
+        RGBQUAD table[256];
+        for (RGBQUAD& e : table) {
+            e = {255, 255, 255, 0};
+        }
+        table[c.black] = {0, 0, 0, 0};
+        table[c.grey] = {7, 7, 7, 0};
+        const int count = static_cast<int>(c.run.size() / 3);
+        std::vector<std::uint8_t> out(count, 9);
+        DiffuseRun(c.run.data(), out.data(), count, table, true);
+        EXPECT_EQ(std::vector<int>(out.begin(), out.end()), c.indices);
     }
-    table[0] = {0, 0, 0, 0};
-    table[1] = {7, 7, 7, 0};
-    std::uint8_t alone[3] = {7, 7, 7};
-    std::uint8_t run[6] = {0, 0, 0, 7, 7, 7};
-    std::uint8_t out[2] = {9, 9};
-    DiffuseRun(alone, out, 1, table, true);
-    EXPECT_EQ(out[0], 1);
-    DiffuseRun(run, out, 2, table, true);
-    EXPECT_EQ(out[0], 0);
-    EXPECT_EQ(out[1], 0);
 }
 
 TEST(RunConversion, ErrorIsCarriedAlongTheRow) {
@@ -313,7 +325,7 @@ TEST(ReduceToPalette, EqualsRowAfterRowWithOneSharedCache) {
     reduced.Allocate();
     ASSERT_TRUE(picture.ReduceToPalette(source, reduced, block.get()));
 
-    std::vector<std::int16_t> cache(kColorCacheSize, -1);
+    auto cache = std::make_unique<SColorCache>();
     PaletteRgb palette[256];
     for (int i = 0; i < 256; ++i) {
         palette[i] = {block->palPalEntry[i].peRed, block->palPalEntry[i].peGreen,
@@ -325,7 +337,7 @@ TEST(ReduceToPalette, EqualsRowAfterRowWithOneSharedCache) {
     };
     std::vector<std::uint8_t> expected(173);
     for (int y = 0; y < 61; ++y) {
-        DiffuseRow<std::int8_t>(source.PixelAddress(0, y), expected.data(), 173, true, cache.data(),
+        DiffuseRow<std::int8_t>(source.PixelAddress(0, y), expected.data(), 173, true, *cache,
                                 palette, search);
         ASSERT_EQ(Bytes(reduced.PixelAddress(0, y), 173),
                   std::vector<int>(expected.begin(), expected.end()))
