@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -13,11 +14,6 @@ namespace {
 
 const char* const kElephants = "/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg";
 const char* const kNature = "/usr/share/backgrounds/mate/nature/Garden.jpg";
-
-struct RgbImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-};
 
 std::string g_notes;
 
@@ -40,66 +36,10 @@ struct Scratch {
     }
 };
 
-bool DecodeFile(const std::string& path, RgbImage& image) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    image.width = static_cast<int>(info.output_width);
-    image.height = static_cast<int>(info.output_height);
-    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row =
-            image.rgb.data() + static_cast<std::size_t>(info.output_scanline) * image.width * 3;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return true;
-}
-
-void EncodeFile(const RgbImage& image, const std::string& path, int quality) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = static_cast<JDIMENSION>(image.width);
-    info.image_height = static_cast<JDIMENSION>(image.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.rgb.data()) +
-                       static_cast<std::size_t>(info.next_scanline) * image.width * 3;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
-}
-
 // A natural-looking picture: smooth colour gradients and waves, soft noise, and hard-edged
 // shapes, so the coder meets both flat areas and detail.
-RgbImage Synthesise(int width, int height, unsigned seed) {
-    RgbImage image{width, height, {}};
-    image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+RgbRows Synthesise(int width, int height, unsigned seed) {
+    RgbRows image(width, height);
     std::mt19937 random(seed);
     std::normal_distribution<float> noise(0.0f, 6.0f);
     struct Disc {
@@ -129,7 +69,7 @@ RgbImage Synthesise(int width, int height, unsigned seed) {
                 }
             }
             float grain = noise(random);
-            std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            std::uint8_t* p = image.Row(y) + 3 * x;
             for (int k = 0; k < 3; ++k) {
                 float value = c[k] + grain;
                 p[k] = static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
@@ -140,9 +80,8 @@ RgbImage Synthesise(int width, int height, unsigned seed) {
 }
 
 // Bilinear resampling to another size.
-RgbImage Resample(const RgbImage& source, int width, int height) {
-    RgbImage image{width, height, {}};
-    image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+RgbRows Resample(const RgbRows& source, int width, int height) {
+    RgbRows image(width, height);
     for (int y = 0; y < height; ++y) {
         float sy = (y + 0.5f) * source.height / height - 0.5f;
         int y0 = std::max(0, static_cast<int>(sy));
@@ -155,12 +94,11 @@ RgbImage Resample(const RgbImage& source, int width, int height) {
             float fx = std::max(0.0f, sx - x0);
             for (int k = 0; k < 3; ++k) {
                 auto at = [&](int px, int py) {
-                    return static_cast<float>(
-                        source.rgb[(static_cast<std::size_t>(py) * source.width + px) * 3 + k]);
+                    return static_cast<float>(source.Row(py)[3 * px + k]);
                 };
                 float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
                 float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
-                image.rgb[(static_cast<std::size_t>(y) * width + x) * 3 + k] =
+                image.Row(y)[3 * x + k] =
                     static_cast<std::uint8_t>(top + (bottom - top) * fy + 0.5f);
             }
         }
@@ -182,7 +120,7 @@ const std::string& ElephantsJpeg() {
             return std::string(kElephants);
         }
         std::string made = ScratchFolder() + "/photo-5640x3172.jpg";
-        EncodeFile(Synthesise(5640, 3172, 1), made, 90);
+        BareEncode(Synthesise(5640, 3172, 1), made, 90);
         g_notes += "photo 5640x3172: generated (mate-backgrounds not installed), quality 90\n";
         return made;
     }();
@@ -191,9 +129,9 @@ const std::string& ElephantsJpeg() {
 
 const CImageBuffer& NaturePhoto() {
     static const CImageBuffer photo = [] {
-        RgbImage decoded;
-        RgbImage image;
-        if (DecodeFile(kNature, decoded)) {
+        RgbRows decoded;
+        RgbRows image;
+        if (BareDecode(kNature, 1, decoded)) {
             image = Resample(decoded, 3072, 2048);
             g_notes += std::string("photo 3072x2048: ") + kNature + ", resampled\n";
         } else {
@@ -204,7 +142,7 @@ const CImageBuffer& NaturePhoto() {
         buffer.SetFormat(nullptr, PixelBGR24);
         buffer.Allocate();
         for (int y = 0; y < image.height; ++y) {
-            const std::uint8_t* s = &image.rgb[static_cast<std::size_t>(y) * image.width * 3];
+            const std::uint8_t* s = image.Row(y);
             std::uint8_t* t = buffer.PixelAddress(0, y);
             for (int x = 0; x < image.width; ++x, s += 3, t += 3) {
                 t[0] = s[2];
@@ -219,4 +157,60 @@ const CImageBuffer& NaturePhoto() {
 
 const std::string& PhotoNotes() {
     return g_notes;
+}
+
+RgbRows::RgbRows(int w, int h)
+    : width(w), height(h),
+      rgb(std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(w) * h * 3)) {}
+
+bool BareDecode(const std::string& path, unsigned scaleDenom, RgbRows& image) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.scale_denom = scaleDenom;
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    image = RgbRows(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.Row(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return true;
+}
+
+void BareEncode(const RgbRows& image, const std::string& path, int quality) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = image.Row(static_cast<int>(info.next_scanline));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
 }

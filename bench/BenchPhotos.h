@@ -2,6 +2,8 @@
 
 #include "imaging/ImageBuffer.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 // Photographs for the benchmarks, made at run time in a temporary folder: Debian's wallpapers
@@ -16,3 +18,18 @@ const CImageBuffer& NaturePhoto();
 const std::string& PhotoNotes();
 // A scratch folder for files the benchmarks write; removed at exit.
 const std::string& ScratchFolder();
+
+// A picture as rows of red, green and blue bytes; the rows are not cleared when made.
+struct RgbRows {
+    int width = 0, height = 0;
+    std::unique_ptr<std::uint8_t[]> rgb;
+    RgbRows() = default;
+    RgbRows(int w, int h);
+    std::uint8_t* Row(int y) const { return rgb.get() + static_cast<std::size_t>(y) * width * 3; }
+};
+
+// A bare libjpeg decode at 1 / scaleDenom of the size into freshly made rows; false when the
+// file cannot be opened.
+bool BareDecode(const std::string& path, unsigned scaleDenom, RgbRows& image);
+// A bare libjpeg encode of the rows at the quality, with the library's defaults.
+void BareEncode(const RgbRows& image, const std::string& path, int quality);
