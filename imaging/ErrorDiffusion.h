@@ -68,21 +68,19 @@ private:
     std::int32_t m_red[256], m_green[256], m_blue[256];
 };
 
-template <typename Quarter> struct DiffusionRow {
+// Quarter: the type the quarter shares are held in; BlueFirst: the source's byte order.
+template <typename Quarter, bool BlueFirst> struct DiffusionRow {
     const std::uint8_t* source;
     std::uint8_t* target;
-    int carryR = 0, carryG = 0, carryB = 0;
-    Quarter quarterR = 0, quarterG = 0, quarterB = 0;
+    // What the previous pixel hands on per component: its carry plus its quarter share.
+    int nextR = 0, nextG = 0, nextB = 0;
 
-    // Reduces pixel i. With mayFill false an empty cache entry stops it: the result is false and
-    // nothing has changed.
     template <typename Search>
-    bool Step(int i, bool blueFirst, SColorCache& cache, const PaletteRgb* palette, Search& search,
-              bool mayFill) {
+    bool Step(int i, SColorCache& cache, const PaletteRgb* palette, Search& search, bool mayFill) {
         const std::uint8_t* p = source + 3 * i;
-        const int vr = p[blueFirst ? 2 : 0] + carryR + quarterR;
-        const int vg = p[1] + carryG + quarterG;
-        const int vb = p[blueFirst ? 0 : 2] + carryB + quarterB;
+        const int vr = p[BlueFirst ? 2 : 0] + nextR;
+        const int vg = p[1] + nextG;
+        const int vb = p[BlueFirst ? 0 : 2] + nextB;
         const int key = ColorCacheKey(vr, vg, vb);
         int index = cache.index[key];
         if (index == 255 && !cache.Filled(key)) {
@@ -95,47 +93,56 @@ template <typename Quarter> struct DiffusionRow {
         target[i] = static_cast<std::uint8_t>(index);
         const PaletteRgb& e = palette[index];
         const int er = vr - e.r, eg = vg - e.g, eb = vb - e.b;
-        quarterR = static_cast<Quarter>(er >> 2);
-        quarterG = static_cast<Quarter>(eg >> 2);
-        quarterB = static_cast<Quarter>(eb >> 2);
-        carryR = (er + 1) >> 1;
-        carryG = (eg + 1) >> 1;
-        carryB = (eb + 1) >> 1;
+        nextR = ((er + 1) >> 1) + static_cast<Quarter>(er >> 2);
+        nextG = ((eg + 1) >> 1) + static_cast<Quarter>(eg >> 2);
+        nextB = ((eb + 1) >> 1) + static_cast<Quarter>(eb >> 2);
         return true;
     }
 };
 
-template <typename Quarter, typename Search>
-void DiffuseRow(const std::uint8_t* source, std::uint8_t* target, int count, bool sourceBlueFirst,
-                SColorCache& cache, const PaletteRgb* palette, Search&& search) {
-    DiffusionRow<Quarter> row{source, target};
+template <typename Quarter, bool BlueFirst, typename Search>
+void DiffuseRowIn(const std::uint8_t* source, std::uint8_t* target, int count, SColorCache& cache,
+                  const PaletteRgb* palette, Search& search) {
+    DiffusionRow<Quarter, BlueFirst> row{source, target};
     for (int i = 0; i < count; ++i) {
-        row.Step(i, sourceBlueFirst, cache, palette, search, true);
+        row.Step(i, cache, palette, search, true);
     }
 }
 
-// Two rows at once, with exactly the result of the first row followed by the second: a filled
-// cache entry never changes, so the second row may read any entry the first has filled, but it
-// never fills one itself while the first row is unfinished. When it meets an empty entry the
-// first row is finished alone and the second goes on from there. Two independent chains of
-// dependent loads keep the processor busier than one.
 template <typename Quarter, typename Search>
-void DiffuseRowPair(const std::uint8_t* source0, std::uint8_t* target0, const std::uint8_t* source1,
-                    std::uint8_t* target1, int count, bool sourceBlueFirst, SColorCache& cache,
-                    const PaletteRgb* palette, Search&& search) {
-    DiffusionRow<Quarter> first{source0, target0};
-    DiffusionRow<Quarter> second{source1, target1};
+void DiffuseRow(const std::uint8_t* source, std::uint8_t* target, int count, bool sourceBlueFirst,
+                SColorCache& cache, const PaletteRgb* palette, Search&& search) {
+    sourceBlueFirst ? DiffuseRowIn<Quarter, true>(source, target, count, cache, palette, search)
+                    : DiffuseRowIn<Quarter, false>(source, target, count, cache, palette, search);
+}
+
+template <typename Quarter, bool BlueFirst, typename Search>
+void DiffuseRowPairIn(const std::uint8_t* source0, std::uint8_t* target0,
+                      const std::uint8_t* source1, std::uint8_t* target1, int count,
+                      SColorCache& cache, const PaletteRgb* palette, Search& search) {
+    DiffusionRow<Quarter, BlueFirst> first{source0, target0};
+    DiffusionRow<Quarter, BlueFirst> second{source1, target1};
     int i = 0;
     for (; i < count; ++i) {
-        first.Step(i, sourceBlueFirst, cache, palette, search, true);
-        if (!second.Step(i, sourceBlueFirst, cache, palette, search, false)) {
+        first.Step(i, cache, palette, search, true);
+        if (!second.Step(i, cache, palette, search, false)) {
             break;
         }
     }
     for (int j = i + 1; j < count; ++j) {
-        first.Step(j, sourceBlueFirst, cache, palette, search, true);
+        first.Step(j, cache, palette, search, true);
     }
     for (; i < count; ++i) {
-        second.Step(i, sourceBlueFirst, cache, palette, search, true);
+        second.Step(i, cache, palette, search, true);
     }
+}
+
+template <typename Quarter, typename Search>
+void DiffuseRowPair(const std::uint8_t* source0, std::uint8_t* target0, const std::uint8_t* source1,
+                    std::uint8_t* target1, int count, bool sourceBlueFirst, SColorCache& cache,
+                    const PaletteRgb* palette, Search&& search) {
+    sourceBlueFirst ? DiffuseRowPairIn<Quarter, true>(source0, target0, source1, target1, count,
+                                                      cache, palette, search)
+                    : DiffuseRowPairIn<Quarter, false>(source0, target0, source1, target1, count,
+                                                       cache, palette, search);
 }
