@@ -12,14 +12,11 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -87,33 +84,6 @@ void RunViewer(const std::string& disk, const std::function<void(CViewerDlg&)>& 
     SetCurrentDirectory(previous);
 }
 
-// A bare libjpeg decode into freshly allocated RGB rows.
-void BareDecode(const std::string& path, unsigned scaleDenom) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return;
-    }
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.scale_denom = scaleDenom;
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) * 3;
-    auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rows.get() + rowBytes * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    benchmark::DoNotOptimize(rows.get());
-}
-
 } // namespace
 
 // From loading the roll to its last thumbnail drawn, as the first grid of a run draws it: each
@@ -140,7 +110,9 @@ void Grid36Floor(benchmark::State& state) {
     const std::vector<std::string>& photos = GridPhotos();
     for (auto _ : state) {
         for (const std::string& path : photos) {
-            BareDecode(path, 8);
+            RgbRows rows;
+            BareDecode(path, 8, rows);
+            benchmark::DoNotOptimize(rows.rgb.get());
         }
     }
 }
@@ -170,6 +142,8 @@ void Enlarge(benchmark::State& state) {
 void EnlargeFloor(benchmark::State& state) {
     const std::string& path = ElephantsJpeg();
     for (auto _ : state) {
-        BareDecode(path, 1);
+        RgbRows rows;
+        BareDecode(path, 1, rows);
+        benchmark::DoNotOptimize(rows.rgb.get());
     }
 }
