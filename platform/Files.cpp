@@ -190,14 +190,14 @@ std::string ResolvePathCase(const std::string& path) {
 std::vector<FindEntry> FindFiles(const std::string& pattern) {
     std::vector<FindEntry> found;
     size_t slash = pattern.rfind('/');
-    std::string folder, spec;
+    std::string folder, namePattern;
     if (slash == std::string::npos) {
-        spec = pattern;
+        namePattern = pattern;
     } else {
         folder = slash == 0 ? "/" : pattern.substr(0, slash);
-        spec = pattern.substr(slash + 1);
+        namePattern = pattern.substr(slash + 1);
     }
-    if (spec.empty()) {
+    if (namePattern.empty()) {
         errno = ENOENT;
         return found;
     }
@@ -205,16 +205,16 @@ std::vector<FindEntry> FindFiles(const std::string& pattern) {
     DirHandle dir = OpenFolder(folder);
     if (!dir)
         return found;
-    const bool bWildcard = HasWildcard(spec);
+    const bool bWildcard = HasWildcard(namePattern);
     while (const dirent* e = ::readdir(dir.get())) {
         std::string name = e->d_name;
-        if (bWildcard ? !WildcardMatch(spec, name) : !EqualNoCase(spec, name))
+        if (bWildcard ? !WildcardMatch(namePattern, name) : !EqualNoCase(namePattern, name))
             continue;
         FindEntry entry;
         entry.path = Append(folder, name);
         entry.bDirectory = EntryIsDirectory(entry.path, e);
         entry.name = std::move(name);
-        if (!bWildcard && entry.name == spec) {
+        if (!bWildcard && entry.name == namePattern) {
             // The exact spelling wins over other spellings of the same name.
             found.assign(1, std::move(entry));
             break;
