@@ -5,31 +5,9 @@
 #include "platform/TestSeams.h"
 #include "resources/Bitmaps.h"
 
-void MainWindowTest::SetUp() {
-    ForceScreenSize(1024, 768);
-    ScriptMessageBoxes({});
-}
-
-void MainWindowTest::TearDown() {
-    ForceScreenSize(0, 0);
-    StopScriptingMessageBoxes();
-}
-
 INT_PTR MainWindowTest::Run(const CFixtureDisk& disk,
                             const std::function<void(CViewerDlg&)>& body) {
-    CCurrentDirectory here(disk.Path());
-    CViewerDlg dlg;
-    bool bRan = false;
-    PostTestAction([&] {
-        bRan = true;
-        dlg.UpdateWindow();
-        body(dlg);
-        if (dlg.m_hWnd != nullptr)
-            dlg.EndDialog(IDCANCEL);
-    });
-    const INT_PTR result = dlg.DoModal();
-    EXPECT_TRUE(bRan || result == 0);
-    return result;
+    return RunViewer(disk, body);
 }
 
 CRect MainWindowTest::ClientRectOf(CViewerDlg& dlg, int id) {

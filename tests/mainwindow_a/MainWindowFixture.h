@@ -7,15 +7,11 @@
 
 #include "app/ViewerDlg.h"
 #include "support/FixtureDisk.h"
+#include "support/ViewerRun.h"
 
 // The real main window on a fixture disk, on a 1024 x 768 screen, with message boxes scripted.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ViewerTestBase {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Starts the viewer in the disk's start folder and runs `body` inside its loop (after the
-    // first paint), then ends it without the exit questions. Returns the dialog's result.
     static INT_PTR Run(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& body);
 
     static CRect ClientRectOf(CViewerDlg& dlg, int id);

@@ -106,7 +106,8 @@ TEST_F(RollSwitch, FromTheEnlargedViewToTheNewRollsGridAtItsFirstPicture) {
 
 TEST_F(RollSwitch, EnlargedCopyIsDecodedAgainAfterDiscardedChanges) {
     CFixtureDisk disk;
-    disk.Roll(1, 2, CFixtureDisk::kHiRes).Roll(2, 2, CFixtureDisk::kHiRes);
+    disk.Roll(1, 2, CFixtureDisk::kLoRes | CFixtureDisk::kHiRes)
+        .Roll(2, 2, CFixtureDisk::kLoRes | CFixtureDisk::kHiRes);
     ScriptMessageBoxes({IDNO});
     Run(disk, [](CViewerDlg& dlg) {
         TestClick(dlg.GetDlgItem(1000), {3, 3});

@@ -5,31 +5,8 @@
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 
-void ViewerTest::SetUp() {
-    ForceScreenSize(1024, 768);
-    ScriptMessageBoxes({});
-}
-
-void ViewerTest::TearDown() {
-    ForceScreenSize(0, 0);
-    ForceDisplayDepth(0);
-    StopScriptingMessageBoxes();
-}
-
 void ViewerTest::Run(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& steps) {
-    CCurrentDirectory here(disk.Path());
-    CViewerDlg dlg;
-    bool ran = false;
-    PostTestAction([&] {
-        ran = true;
-        dlg.UpdateWindow();
-        steps(dlg);
-        if (dlg.m_hWnd != nullptr && dlg.IsWindowVisible()) {
-            dlg.EndDialog(IDCANCEL);
-        }
-    });
-    dlg.DoModal();
-    EXPECT_TRUE(ran) << "the viewer did not start";
+    RunViewer(disk, steps);
 }
 
 Rgb ToRgb(COLORREF color) {

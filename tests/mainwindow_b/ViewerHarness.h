@@ -7,17 +7,13 @@
 #include "app/ViewerDlg.h"
 #include "support/FixtureDisk.h"
 #include "support/TestPictures.h"
+#include "support/ViewerRun.h"
 
 // Runs the real main window on a fixture disk under the offscreen platform, with a forced screen
 // of 1024 x 768 and scripted message boxes; tests act on it with real clicks and keys and read
 // its backing image.
-class ViewerTest : public ::testing::Test {
+class ViewerTest : public ViewerTestBase {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Starts the viewer from the disk's top folder, runs `steps` inside its loop once the first
-    // paint is done, and closes it (without the exit prompt) unless the steps ended it.
     static void Run(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& steps);
 };
 
