@@ -173,6 +173,11 @@ bool CProfileFile::SaveSection() {
 }
 
 bool CProfileFile::SaveValue(const std::string& key) {
+    // The write file is made writable before the key is looked at, whether or not it is saved.
+    if (!ClearReadOnly(m_strWritePath)) {
+        AfxMessageBox(130, MbIcon::Stop, MbButtons::Ok, m_strWritePath);
+        return false;
+    }
     const std::string value = GetValue(key);
     if (value.empty())
         return false;

@@ -343,10 +343,14 @@ TEST_F(ProfileFileTest, SaveValueRewritesOneEntry) {
     EXPECT_EQ(readFile(Path("ImgData.ini")), "[Roll1]\r\na=new\r\nb=2\r\n[Roll2]\r\na=9\r\n");
     EXPECT_TRUE(profile.m_bWritten);
 
-    // A key without a value writes nothing.
+    // A key without a value writes nothing, but the write file is made writable first.
     const std::string before = readFile(Path("ImgData.ini"));
+    ASSERT_EQ(::chmod(Path("ImgData.ini").c_str(), 0444), 0);
     EXPECT_FALSE(profile.SaveValue("c"));
     EXPECT_EQ(readFile(Path("ImgData.ini")), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("ImgData.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
