@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -122,7 +123,11 @@ bool ListFolderTree(const std::string& folder, std::vector<std::string>& folders
                     std::vector<std::string>& files, bool bRecurse) {
     if (folder.empty())
         return true;
-    std::string absolute = folder[0] == '/' ? folder : JoinPath(GetCurrentDirectory(), folder);
+    // The absolute form is plain, as the system's full-path query gives it: no "." or ".." steps.
+    const std::string absolute =
+        std::filesystem::path(folder[0] == '/' ? folder : JoinPath(GetCurrentDirectory(), folder))
+            .lexically_normal()
+            .string();
     std::set<FileId> walked;
     WalkFolder(absolute, folders, files, bRecurse, walked);
     return true;

@@ -208,13 +208,22 @@ TEST(ListFolderTree, NothingForEmptyTextOrMissingFolder) {
 TEST(ListFolderTree, RelativeFolderGivesAbsolutePaths) {
     CTempFolder temp;
     temp.WriteFile("sub/f.txt");
+    temp.MakeFolder("other");
+    // The absolute form names the folder plainly: no "." or ".." steps are left in it.
+    const struct {
+        const char* folder;
+        const char* cwd; // inside the temporary folder
+    } cases[] = {
+        {"sub", ""}, {"./sub", ""}, {".", "sub"}, {"../sub", "other"}, {"sub/../sub/.", ""}};
     char previous[4096];
     ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(::chdir(temp.Path().c_str()), 0);
-    std::vector<std::string> folders, files;
-    ListFolderTree("sub", folders, files, true);
-    ASSERT_EQ(::chdir(previous), 0);
-    EXPECT_EQ(files, std::vector<std::string>{temp / "sub/f.txt"});
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chdir((temp / c.cwd).c_str()), 0);
+        std::vector<std::string> folders, files;
+        ListFolderTree(c.folder, folders, files, true);
+        ASSERT_EQ(::chdir(previous), 0);
+        EXPECT_EQ(files, std::vector<std::string>{temp / "sub/f.txt"}) << c.folder;
+    }
 }
 
 TEST(ListFolderTree, LinkLoopEnds) {
