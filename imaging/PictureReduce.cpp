@@ -142,18 +142,10 @@ bool CPicture::ReduceToPalette(const CImageBuffer& source, CImageBuffer& target,
     const bool blueFirst = source.m_nFormat == PixelBGR24;
     const int left = source.m_rcImage.left, top = source.m_rcImage.top;
     const int targetLeft = target.m_rcImage.left, targetTop = target.m_rcImage.top;
-    int y = 0;
-    for (; y + 1 < height; y += 2) {
-        DiffuseRowPair<std::int8_t>(source.PixelAddress(left, top + y),
-                                    target.PixelAddress(targetLeft, targetTop + y),
-                                    source.PixelAddress(left, top + y + 1),
-                                    target.PixelAddress(targetLeft, targetTop + y + 1), width,
-                                    blueFirst, *cache, palette, search);
-    }
-    if (y < height) {
-        DiffuseRow<std::int8_t>(source.PixelAddress(left, top + y),
-                                target.PixelAddress(targetLeft, targetTop + y), width, blueFirst,
-                                *cache, palette, search);
+    if (width > 0 && height > 0) {
+        DiffuseRows<std::int8_t, 3>(source.PixelAddress(left, top), source.m_nStride,
+                                    target.PixelAddress(targetLeft, targetTop), target.m_nStride,
+                                    width, height, blueFirst, *cache, palette, search);
     }
     return true;
 }
