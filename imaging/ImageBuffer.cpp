@@ -138,6 +138,17 @@ void CImageBuffer::Attach(std::uint8_t* pixels, int format, CPicture* owner, int
     m_bOwnsBlock = owns;
 }
 
+CImageBuffer::CImageBuffer(CImageBuffer&& other) noexcept {
+    Swap(other);
+}
+
+CImageBuffer& CImageBuffer::operator=(CImageBuffer&& other) noexcept {
+    // The old block goes with the temporary, so it is released exactly once.
+    CImageBuffer taken(std::move(other));
+    Swap(taken);
+    return *this;
+}
+
 CImageBuffer& CImageBuffer::Swap(CImageBuffer& other) {
     std::swap(m_rcImage, other.m_rcImage);
     std::swap(m_pBlock, other.m_pBlock);

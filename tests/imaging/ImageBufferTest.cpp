@@ -158,6 +158,20 @@ TEST(ImageBuffer, SwapExchangesEveryMember) {
     EXPECT_EQ(a.PixelAddress(5, 1)[0], Mark(5, 1, 0));
 }
 
+TEST(ImageBuffer, MovingHandsTheBlockOverAndLeavesTheSourceEmpty) {
+    CImageBuffer a = Make(CRect(0, 0, 3, 2), PixelBGR24);
+    std::uint8_t* block = a.m_pBlock;
+    CImageBuffer b(std::move(a));
+    EXPECT_EQ(b.m_pBlock, block);
+    EXPECT_FALSE(a.HasPixels());
+    CImageBuffer c = Make(CRect(0, 0, 5, 5), PixelIndexed8);
+    c = std::move(b); // c's own block is released, b's taken over
+    EXPECT_EQ(c.m_pBlock, block);
+    EXPECT_EQ(c.m_nFormat, PixelBGR24);
+    EXPECT_EQ(c.PixelAddress(2, 1)[2], Mark(2, 1, 2));
+    EXPECT_FALSE(b.HasPixels());
+}
+
 TEST(ImageBuffer, AnImpossibleBlockLeavesTheBufferEmpty) {
     for (CRect r : {CRect(0, 0, 65500, 65500), CRect(0, 0, 2000000000, 2)}) {
         CImageBuffer buffer(r);
