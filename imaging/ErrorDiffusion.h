@@ -38,26 +38,41 @@ struct PaletteRgb {
 // The nearest-colour search of the reductions over a palette laid out for it: all squared
 // distances at once, then the lowest index among the nearest. That is the entry the sequential
 // search with its green-difference shortcut finds, since the shortcut only skips entries that
-// cannot be strictly nearer.
+// cannot be strictly nearer. Distances are worked out in single precision, which holds them
+// exactly: the components searched for stay within -770..1022 (see kDiffusionBias below), so a
+// distance stays below 3 * 1025 * 1025, far under 2^24. Entries past the count lie so far away
+// that they never come nearest, which lets every loop run over all 256 entries.
 class CPaletteSearch {
 public:
-    CPaletteSearch(const PaletteRgb* palette, int count) : m_nCount(count) {
+    CPaletteSearch(const PaletteRgb* palette, int count) {
         for (int i = 0; i < 256; ++i) {
             const bool used = i < count;
-            m_red[i] = used ? palette[i].r : 0;
-            m_green[i] = used ? palette[i].g : 0;
-            m_blue[i] = used ? palette[i].b : 0;
+            m_red[i] = used ? static_cast<float>(palette[i].r) : kFarAway;
+            m_green[i] = used ? static_cast<float>(palette[i].g) : kFarAway;
+            m_blue[i] = used ? static_cast<float>(palette[i].b) : kFarAway;
         }
     }
     int operator()(int r, int g, int b) const {
-        std::int32_t distance[256];
+        const float fr = static_cast<float>(r), fg = static_cast<float>(g),
+                    fb = static_cast<float>(b);
+        alignas(16) std::int32_t distance[256];
         for (int i = 0; i < 256; ++i) {
-            const std::int32_t dr = r - m_red[i], dg = g - m_green[i], db = b - m_blue[i];
-            distance[i] = dr * dr + dg * dg + db * db;
+            const float dr = fr - m_red[i], dg = fg - m_green[i], db = fb - m_blue[i];
+            distance[i] = static_cast<std::int32_t>(dr * dr + dg * dg + db * db);
         }
-        std::int32_t best = distance[0];
-        for (int i = 1; i < m_nCount; ++i) {
-            best = distance[i] < best ? distance[i] : best;
+        // Eight running minima side by side, so that the comparisons need not wait on each other.
+        std::int32_t least[8];
+        for (int j = 0; j < 8; ++j) {
+            least[j] = distance[j];
+        }
+        for (int i = 8; i < 256; i += 8) {
+            for (int j = 0; j < 8; ++j) {
+                least[j] = distance[i + j] < least[j] ? distance[i + j] : least[j];
+            }
+        }
+        std::int32_t best = least[0];
+        for (int j = 1; j < 8; ++j) {
+            best = least[j] < best ? least[j] : best;
         }
         int index = 0;
         while (distance[index] != best) {
@@ -67,8 +82,10 @@ public:
     }
 
 private:
-    int m_nCount;
-    std::int32_t m_red[256], m_green[256], m_blue[256];
+    static constexpr float kFarAway = 10000.0f;
+    alignas(16) float m_red[256];
+    alignas(16) float m_green[256];
+    alignas(16) float m_blue[256];
 };
 
 // Lookup tables for the hot loop, indexed by a component value or error plus kDiffusionBias.

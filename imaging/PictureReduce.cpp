@@ -143,7 +143,7 @@ bool CPicture::ReduceToPalette(const CImageBuffer& source, CImageBuffer& target,
     const int left = source.m_rcImage.left, top = source.m_rcImage.top;
     const int targetLeft = target.m_rcImage.left, targetTop = target.m_rcImage.top;
     if (width > 0 && height > 0) {
-        DiffuseRows<std::int8_t, 3>(source.PixelAddress(left, top), source.m_nStride,
+        DiffuseRows<std::int8_t, 4>(source.PixelAddress(left, top), source.m_nStride,
                                     target.PixelAddress(targetLeft, targetTop), target.m_nStride,
                                     width, height, blueFirst, *cache, palette, search);
     }
