@@ -1,13 +1,18 @@
 #pragma once
 
-// Private to the layer: how a window object reaches its Qt side.
+// Private to the layer: how a window object reaches its Qt side, and the helpers the files of the
+// window code share (loop state, routing, painting, geometry, system commands).
 
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/Resources.h"
@@ -46,3 +51,93 @@ inline QColor ToQColor(COLORREF c) {
 }
 // The dialog font for a template font name and size.
 QFont DialogFont(const std::string& name, int pointSize);
+
+namespace winsys {
+
+// Message loop (MessageLoop.cpp): events that carry posted messages and queued paints.
+constexpr QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::User + 101);
+constexpr QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::User + 102);
+
+class PostedMessageEvent : public QEvent {
+public:
+    explicit PostedMessageEvent(const MSG& m) : QEvent(kPostedMessage), msg(m) {}
+    PostedMessageEvent* clone() const override { return new PostedMessageEvent(*this); }
+    MSG msg;
+};
+
+class PaintRequestEvent : public QEvent {
+public:
+    PaintRequestEvent() : QEvent(kPaintRequest) {}
+    PaintRequestEvent* clone() const override { return new PaintRequestEvent(*this); }
+};
+
+struct PumpFrame {
+    CWnd* wnd;
+    const std::function<void(const MSG&)>* hook;
+    int count = 0;
+};
+
+struct LoopState {
+    std::set<const CWnd*> live;
+    std::vector<MSG> current;
+    std::vector<PumpFrame*> pumps;
+    int holdDepth = 0;
+    bool inputHeld = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
+    CWnd* focus = nullptr;
+    CWnd* capture = nullptr;
+    Qt::KeyboardModifiers modifiers;
+    bool manualTimers = false;
+    int modalDepth = 0;
+    unsigned modalRuns = 0; // outermost modal loops ended
+    bool scriptedMenu = false;
+    UINT_PTR menuChoice = 0;
+    std::vector<std::vector<std::string>> menus;
+};
+
+// The state every window shares.
+LoopState& S();
+bool IsLive(const CWnd* w);
+// True when w is top or one of its controls.
+bool IsSelfOrChild(CWnd* w, CWnd* top);
+// The dialog w belongs to (w itself when it is one).
+CWnd* TopLevel(CWnd* w);
+// Calls the window procedure of msg's window now, as the message being handled.
+LRESULT Deliver(const MSG& msg);
+// A message for w, with the cursor's position of now.
+MSG MakeMsg(CWnd* w, UINT message, WPARAM wp = 0, LPARAM lp = 0);
+// Delivers msg; a WM_PAINT runs the queued paint.
+void Dispatch(const MSG& msg);
+// A message read from the window system: the innermost pump takes what belongs to its window;
+// everything else is pre-translated from the target up to its top-level window, then dispatched.
+void Route(const MSG& msg);
+
+// Window widget (WndWidget.cpp): the window's key code for a Qt key; 0 for keys it has none for.
+UINT KeyToVk(int key);
+
+// Painting (WndPaint.cpp).
+// Queues one paint for w, behind the events waiting.
+void PostPaint(CWnd* w);
+// Asks the parent of owner-drawn control c to draw it.
+void DrawControl(CWnd* c);
+// Erases, paints and flushes the invalid part of w.
+void RunPaint(CWnd* w);
+
+// Window operations (Wnd.cpp).
+QRect ToQRect(const RECT& r);
+RECT ToRect(const QRect& r);
+// The Qt widget of w; null once the window is destroyed.
+QWidget* W(const CWnd* w);
+// The backing image follows a new client size: the uncovered part is painted, WM_SIZE sent.
+void OnClientResized(CWnd* w, QSize size);
+QMargins FrameMargins(const QWidget* w);
+// Places the outer rectangle, frame included, of a top-level window.
+void SetOuterGeometry(CWnd* w, const QRect& outer);
+// Asks the window for its size limits and caps the widget at the largest size it allows.
+void ApplySizeLimits(CWnd* w);
+
+// Menus (Menu.cpp).
+void DoSysCommand(CWnd* w, UINT cmd);
+void TrackSystemMenu(CWnd* top, QPoint global);
+
+} // namespace winsys

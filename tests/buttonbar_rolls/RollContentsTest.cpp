@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "MainWindowFixture.h"
 #include "platform/MessageBox.h"
 #include "platform/TestSeams.h"
+#include "support/MainWindowFixture.h"
 
 namespace {
 

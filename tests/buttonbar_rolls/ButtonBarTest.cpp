@@ -4,10 +4,10 @@
 #include <map>
 #include <vector>
 
-#include "MainWindowFixture.h"
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
+#include "support/MainWindowFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ViewerHarness.h"
+#include "support/ViewerHarness.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "MainWindowFixture.h"
 #include "platform/MessageBox.h"
 #include "platform/TestSeams.h"
+#include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
 
 namespace {

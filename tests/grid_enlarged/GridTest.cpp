@@ -1,4 +1,4 @@
-#include "ViewerHarness.h"
+#include "support/ViewerHarness.h"
 
 #include "platform/MessageBox.h"
 #include "platform/System.h"

@@ -1,0 +1,162 @@
+// Seams for tests only: manual timers, actions run inside a modal loop, input sent to windows,
+// pixels read back from the backing image, and a scripted system menu.
+
+#include "platform/TestSeams.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/WindowImpl.h"
+
+using namespace winsys;
+
+void SetManualTimers(bool manual) {
+    S().manualTimers = manual;
+}
+
+std::vector<ArmedTimer> ArmedTimers() {
+    std::vector<ArmedTimer> out;
+    for (const CWnd* w : S().live) {
+        for (const auto& [id, t] : w->m_impl->timers) {
+            out.push_back({const_cast<CWnd*>(w), id, t.second});
+        }
+    }
+    return out;
+}
+
+bool FireTimer(CWnd* wnd, UINT_PTR id) {
+    if (!IsLive(wnd) || wnd->m_impl->timers.count(id) == 0) {
+        return false;
+    }
+    Route(MakeMsg(wnd, WM_TIMER, id));
+    return true;
+}
+
+namespace {
+// Waits for the loop the action was meant for; dropped once that loop has ended without it.
+void RunTestActionInLoop(std::function<void()> action, unsigned run) {
+    QTimer::singleShot(0, [action = std::move(action), run]() mutable {
+        if (S().modalRuns != run) {
+            return;
+        }
+        if (S().modalDepth > 0 && S().pumps.empty() && S().holdDepth == 0) {
+            action();
+        } else {
+            RunTestActionInLoop(std::move(action), run);
+        }
+    });
+}
+} // namespace
+
+void PostTestAction(std::function<void()> action) {
+    RunTestActionInLoop(std::move(action), S().modalRuns);
+}
+
+namespace {
+void SendMouse(CWnd* wnd, QEvent::Type type, POINT client, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    if (!IsLive(wnd) || W(wnd) == nullptr) {
+        return;
+    }
+    QWidget* q = W(wnd);
+    const QPointF local(client.x, client.y);
+    const QPointF global = q->mapToGlobal(local);
+    QMouseEvent ev(type, local, global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(q, &ev);
+}
+} // namespace
+
+void TestMouseDown(CWnd* wnd, POINT client) {
+    SendMouse(wnd, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
+}
+void TestMouseUp(CWnd* wnd, POINT client) {
+    SendMouse(wnd, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
+}
+void TestMouseMove(CWnd* wnd, POINT client, bool leftDown) {
+    SendMouse(wnd, QEvent::MouseMove, client, Qt::NoButton,
+              leftDown ? Qt::LeftButton : Qt::NoButton);
+}
+void TestClick(CWnd* wnd, POINT client) {
+    TestMouseDown(wnd, client);
+    TestMouseUp(wnd, client);
+}
+void TestDoubleClick(CWnd* wnd, POINT client) {
+    TestClick(wnd, client);
+    SendMouse(wnd, QEvent::MouseButtonDblClick, client, Qt::LeftButton, Qt::LeftButton);
+    TestMouseUp(wnd, client);
+}
+void TestRightClick(CWnd* wnd, POINT client) {
+    SendMouse(wnd, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
+    SendMouse(wnd, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
+}
+
+void TestKey(CWnd* wnd, UINT vk, bool ctrl, bool alt) {
+    if (!IsLive(wnd) || W(wnd) == nullptr) {
+        return;
+    }
+    int key = 0;
+    for (int k : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Space), int(Qt::Key_Up),
+                  int(Qt::Key_Down), int(Qt::Key_Left), int(Qt::Key_Right), int(Qt::Key_F1),
+                  int(Qt::Key_F4), int(Qt::Key_Tab)}) {
+        if (KeyToVk(k) == vk) {
+            key = k;
+        }
+    }
+    if (key == 0 && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
+        key = static_cast<int>(vk);
+    }
+    Qt::KeyboardModifiers mods;
+    if (ctrl) {
+        mods |= Qt::ControlModifier;
+    }
+    if (alt) {
+        mods |= Qt::AltModifier;
+    }
+    wnd->SetFocus();
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(W(wnd), &press);
+    if (IsLive(wnd) && W(wnd) != nullptr) {
+        QKeyEvent release(QEvent::KeyRelease, key, mods);
+        QApplication::sendEvent(W(wnd), &release);
+    }
+}
+
+void TestPostClick(CWnd* wnd, POINT client) {
+    if (!IsLive(wnd) || W(wnd) == nullptr) {
+        return;
+    }
+    QWidget* q = W(wnd);
+    const QPointF local(client.x, client.y);
+    const QPointF global = q->mapToGlobal(local);
+    QCoreApplication::postEvent(q, new QMouseEvent(QEvent::MouseButtonPress, local, global,
+                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(q, new QMouseEvent(QEvent::MouseButtonRelease, local, global,
+                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+COLORREF TestGetPixel(CWnd* wnd, int x, int y) {
+    QPoint off;
+    CWnd* top = BackingOwner(wnd, &off);
+    if (top == nullptr || !top->m_impl->backing.valid(x + off.x(), y + off.y())) {
+        return 0xFFFFFFFF;
+    }
+    const QRgb c = top->m_impl->backing.pixel(x + off.x(), y + off.y());
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+void ScriptSystemMenu(UINT_PTR choice) {
+    S().scriptedMenu = true;
+    S().menuChoice = choice;
+    S().menus.clear();
+}
+
+void StopScriptingSystemMenu() {
+    S().scriptedMenu = false;
+    S().menus.clear();
+}
+
+const std::vector<std::vector<std::string>>& RecordedSystemMenus() {
+    return S().menus;
+}

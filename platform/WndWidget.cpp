@@ -1,0 +1,265 @@
+// The Qt side of every window of the layer: turns Qt's events into the window's messages.
+
+#include "platform/WndWidget.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include "platform/WindowImpl.h"
+
+using namespace winsys;
+
+namespace {
+
+UINT MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    UINT k = 0;
+    if (buttons & Qt::LeftButton) {
+        k |= MK_LBUTTON;
+    }
+    if (buttons & Qt::RightButton) {
+        k |= MK_RBUTTON;
+    }
+    if (mods & Qt::ShiftModifier) {
+        k |= MK_SHIFT;
+    }
+    if (mods & Qt::ControlModifier) {
+        k |= MK_CONTROL;
+    }
+    return k;
+}
+
+bool IsInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsHeldInHold(QEvent::Type t) {
+    return IsInput(t) || t == QEvent::MouseMove || t == QEvent::Timer || t == kPaintRequest ||
+           t == kPostedMessage;
+}
+
+} // namespace
+
+namespace winsys {
+
+UINT KeyToVk(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return static_cast<UINT>('A' + (key - Qt::Key_A));
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        return static_cast<UINT>('0' + (key - Qt::Key_0));
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return static_cast<UINT>(VK_F1 + (key - Qt::Key_F1));
+    }
+    switch (key) {
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_Tab:
+        return VK_TAB;
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    default:
+        return 0;
+    }
+}
+
+} // namespace winsys
+
+WndWidget::WndWidget(CWnd* owner, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_owner(owner) {
+    setMouseTracking(true);
+    if (parent == nullptr || (flags & Qt::Window)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+}
+
+bool WndWidget::event(QEvent* e) {
+    if (m_owner == nullptr || !IsLive(m_owner)) {
+        return QWidget::event(e);
+    }
+    if (S().holdDepth > 0 && IsHeldInHold(e->type())) {
+        S().inputHeld = S().inputHeld || IsInput(e->type());
+        S().held.emplace_back(this, std::unique_ptr<QEvent>(e->clone()));
+        e->accept();
+        return true;
+    }
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return Mouse(static_cast<QMouseEvent*>(e));
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return Key(static_cast<QKeyEvent*>(e));
+    case QEvent::Timer: {
+        const int qtId = static_cast<QTimerEvent*>(e)->timerId();
+        for (const auto& [id, t] : m_owner->m_impl->timers) {
+            if (t.first == qtId) {
+                Route(MakeMsg(m_owner, WM_TIMER, id));
+                return true;
+            }
+        }
+        return QWidget::event(e);
+    }
+    case QEvent::WindowStateChange: {
+        if (isMinimized()) {
+            Deliver(MakeMsg(m_owner, WM_SIZE, SIZE_MINIMIZED, 0));
+        } else if (isMaximized()) {
+            // The window manager's maximise goes through the window's own system command,
+            // which applies its size limits.
+            setWindowState(Qt::WindowNoState);
+            PostMessageTo(WM_SYSCOMMAND, SC_MAXIMIZE);
+        }
+        return QWidget::event(e);
+    }
+    case QEvent::FocusIn:
+        S().focus = m_owner;
+        return QWidget::event(e);
+    case QEvent::Move:
+    case QEvent::Show: {
+        // A window manager adds its frame after the window is shown: the outer rectangle
+        // asked for then takes the frame into account.
+        const bool handled = QWidget::event(e);
+        CWnd::Impl& d = *m_owner->m_impl;
+        if (!d.isControl && d.requestedOuter.isValid() && FrameMargins(this) != d.appliedFrame) {
+            SetOuterGeometry(m_owner, d.requestedOuter);
+        }
+        return handled;
+    }
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        break;
+    }
+    if (e->type() == kPaintRequest) {
+        m_owner->m_impl->paintPosted = false;
+        Route(MakeMsg(m_owner, WM_PAINT));
+        return true;
+    }
+    if (e->type() == kPostedMessage) {
+        Route(static_cast<PostedMessageEvent*>(e)->msg);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void WndWidget::paintEvent(QPaintEvent* e) {
+    if (m_owner == nullptr || m_owner->m_impl->isControl) {
+        return;
+    }
+    QPainter p(this);
+    p.drawImage(e->rect(), m_owner->m_impl->backing, e->rect());
+}
+
+void WndWidget::resizeEvent(QResizeEvent* e) {
+    if (m_owner != nullptr && !m_owner->m_impl->isControl) {
+        OnClientResized(m_owner, e->size());
+    }
+}
+
+void WndWidget::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (m_owner != nullptr) {
+        Route(MakeMsg(m_owner, WM_SYSCOMMAND, SC_CLOSE));
+    }
+}
+
+void WndWidget::PostMessageTo(UINT message, WPARAM wp) {
+    QCoreApplication::postEvent(
+        this, std::make_unique<PostedMessageEvent>(MakeMsg(m_owner, message, wp)).release());
+}
+
+bool WndWidget::Mouse(QMouseEvent* e) {
+    S().modifiers = e->modifiers();
+    const QPoint local = e->position().toPoint();
+    const QPoint global = e->globalPosition().toPoint();
+    UINT message = 0;
+    const bool right = e->button() == Qt::RightButton;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        break;
+    case QEvent::MouseButtonRelease:
+        message = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+        break;
+    case QEvent::MouseButtonDblClick:
+        message = right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK;
+        break;
+    default:
+        message = WM_MOUSEMOVE;
+        // The class cursor comes back at every move, as the window system does.
+        if (S().capture == nullptr || S().capture == m_owner) {
+            unsetCursor();
+        }
+        break;
+    }
+    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton &&
+        message != WM_MOUSEMOVE) {
+        return true;
+    }
+    // With the mouse captured, the capturing window gets the input.
+    CWnd* target = m_owner;
+    QPoint pos = local;
+    if (S().capture != nullptr && S().capture != m_owner && IsLive(S().capture) &&
+        S().capture->m_impl->widget) {
+        target = S().capture;
+        pos = S().capture->m_impl->widget->mapFromGlobal(global);
+    }
+    MSG m = MakeMsg(target, message, MouseKeys(e->buttons(), e->modifiers()),
+                    MAKELPARAM(pos.x(), pos.y()));
+    m.pt = {global.x(), global.y()};
+    Route(m);
+    e->accept();
+    return true;
+}
+
+bool WndWidget::Key(QKeyEvent* e) {
+    S().modifiers = e->modifiers();
+    const UINT vk = KeyToVk(e->key());
+    if (vk == 0) {
+        return QWidget::event(e);
+    }
+    const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
+    const bool down = e->type() == QEvent::KeyPress;
+    UINT message = down ? WM_KEYDOWN : WM_KEYUP;
+    if (alt) {
+        message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    }
+    Route(MakeMsg(m_owner, message, vk, e->isAutoRepeat() ? (1 << 30) : 0));
+    e->accept();
+    return true;
+}

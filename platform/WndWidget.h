@@ -1,0 +1,28 @@
+#pragma once
+
+// Private to the layer: the Qt widget behind every window, which turns Qt's events into the
+// window's messages.
+
+#include <QWidget>
+
+#include "platform/WinTypes.h"
+
+class QKeyEvent;
+class QMouseEvent;
+
+class WndWidget : public QWidget {
+public:
+    WndWidget(CWnd* owner, QWidget* parent, Qt::WindowFlags flags);
+    CWnd* m_owner; // null once the window is destroyed
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void PostMessageTo(UINT message, WPARAM wp);
+    bool Mouse(QMouseEvent* e);
+    bool Key(QKeyEvent* e);
+};
