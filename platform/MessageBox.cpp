@@ -29,9 +29,13 @@ void ScriptMessageBoxes(std::vector<int> answers) {
     s.calls.clear();
 }
 
-void StopScriptingMessageBoxes() { script() = Script{}; }
+void StopScriptingMessageBoxes() {
+    script() = Script{};
+}
 
-const std::vector<MessageBoxCall>& RecordedMessageBoxes() { return script().calls; }
+const std::vector<MessageBoxCall>& RecordedMessageBoxes() {
+    return script().calls;
+}
 
 int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons) {
     Script& s = script();
@@ -43,24 +47,43 @@ int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons) 
     box.setWindowTitle(QApplication::applicationName());
     box.setText(QString::fromLocal8Bit(text.c_str()));
     switch (icon) {
-    case MbIcon::Stop: box.setIcon(QMessageBox::Critical); break;
-    case MbIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MbIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MbIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MbIcon::None: break;
+    case MbIcon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MbIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MbIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MbIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MbIcon::None:
+        break;
     }
     switch (buttons) {
-    case MbButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MbButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MbButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MbButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MbButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MbButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case MbButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Cancel: return IDCANCEL;
-    default: return IDOK;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return IDOK;
     }
 }

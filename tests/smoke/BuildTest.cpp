@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
 
 // Proves that the suite links against every library and starts the window system headless.
-TEST(Build, SuiteStarts) { SUCCEED(); }
+TEST(Build, SuiteStarts) {
+    SUCCEED();
+}
