@@ -27,10 +27,11 @@ const CImageBuffer& RotateSource() {
 
 } // namespace
 
+// As the turn command does it: into a fresh block each time, released when done with.
 void Rotate90(benchmark::State& state) {
     const CImageBuffer& source = RotateSource();
-    CImageBuffer turned;
     for (auto _ : state) {
+        CImageBuffer turned;
         turned.Rotate(source, 90);
         benchmark::DoNotOptimize(turned.m_pBlock);
     }

@@ -1,4 +1,5 @@
 #include "imaging/ImageBuffer.h"
+#include "platform/LargeBlocks.h"
 
 #include <climits>
 #include <cstdlib>
@@ -46,11 +47,16 @@ void CImageBuffer::Allocate() {
         if (size > INT_MAX) {
             return;
         }
-        void* block = std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1);
+        // Large blocks get a mapping of their own that huge pages can back: a fresh picture or
+        // turn then costs few page faults.
+        const bool large = static_cast<std::size_t>(size) >= kLargeBlockBytes;
+        void* block = large ? AllocateLargeBlock(static_cast<std::size_t>(size))
+                            : std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1);
         if (block == nullptr) {
             return;
         }
         m_pBlock = static_cast<std::uint8_t*>(block);
+        m_nLargeBlockBytes = large ? static_cast<std::size_t>(size) : 0;
         m_nBlockSize = static_cast<int>(size);
         m_nStride = static_cast<int>(stride);
         m_bOwnsBlock = true;
@@ -63,8 +69,13 @@ void CImageBuffer::Allocate() {
 
 void CImageBuffer::Free() {
     if (m_bOwnsBlock && m_pBlock != nullptr) {
-        std::free(m_pBlock);
+        if (m_nLargeBlockBytes > 0) {
+            FreeLargeBlock(m_pBlock, m_nLargeBlockBytes);
+        } else {
+            std::free(m_pBlock);
+        }
     }
+    m_nLargeBlockBytes = 0;
     m_pBlock = nullptr;
     m_pOrigin = nullptr;
     m_pFirst = nullptr;
@@ -157,6 +168,7 @@ CImageBuffer& CImageBuffer::Swap(CImageBuffer& other) {
     std::swap(m_nStride, other.m_nStride);
     std::swap(m_nBlockSize, other.m_nBlockSize);
     std::swap(m_bOwnsBlock, other.m_bOwnsBlock);
+    std::swap(m_nLargeBlockBytes, other.m_nLargeBlockBytes);
     std::swap(m_rcAlloc, other.m_rcAlloc);
     std::swap(m_pOwner, other.m_pOwner);
     std::swap(m_nFormat, other.m_nFormat);

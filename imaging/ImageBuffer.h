@@ -2,6 +2,7 @@
 
 #include "platform/GdiTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -88,4 +89,8 @@ public:
     CPicture* m_pOwner = nullptr;
     int m_nFormat = PixelBGR24;
     int m_nBytesPerPixel = 3;
+
+private:
+    // The size of an owned block that is a large mapping of its own; 0 for one from std::malloc.
+    std::size_t m_nLargeBlockBytes = 0;
 };

@@ -102,9 +102,9 @@ bool CPicture::SetImage(CImageBuffer& source) {
 }
 
 bool CPicture::Turn(int angle, bool record) {
+    // Turned straight from the image into a fresh block: no intermediate copy.
     CImageBuffer turned;
-    turned.Assign(m_image);
-    turned.Rotate(turned, angle);
+    turned.Rotate(m_image, angle);
     bool ok = SetImage(turned);
     if (ok) {
         if (record) {
