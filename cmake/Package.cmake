@@ -1,0 +1,25 @@
+# The Debian package made by `cpack -G DEB`: everything the install rules put under /usr, with
+# its dependencies computed from the binary by dpkg-shlibdeps.
+set(CPACK_PACKAGE_NAME quillet)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for the photographs of a photo finisher's disc")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quillet shows the rolls of photographs that a photo finisher delivers as JPEG files on a\n"
+    "disc, or a folder they were copied to: a grid of thumbnails per roll, enlarged pictures\n"
+    "that can be turned, zoomed and panned, a slide show, printing, saving and roll copy.")
+set(QUILLET_MAINTAINER "Quillet developers <quillet@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT ${QUILLET_MAINTAINER})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUILLET_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Platform plugins are loaded at run time, so no library link names them: the Wayland one
+# is recommended (X11's comes with the Qt GUI library).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_GENERATOR DEB)
+include(CPack)

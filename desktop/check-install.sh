@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the tree a user and the desktop rely on.
+# Usage: check-install.sh BUILD_DIR APP_ID
+set -euo pipefail
+build=$1
+id=$2
+root=$(mktemp -d /tmp/quillet-install.XXXXXX)
+trap 'rm -rf "$root"' EXIT
+prefix=$root/usr
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The command is a relative link to the executable, whose name the caption and About box show.
+link=$prefix/bin/quillet
+if [[ ! -L $link ]]; then
+    fail "bin/quillet is not a link"
+elif [[ $(readlink "$link") == /* ]]; then
+    fail "bin/quillet points to an absolute path: $(readlink "$link")"
+fi
+target=$(readlink -f "$link" || true)
+[[ $target == "$prefix/libexec/quillet/Viewer" && -x $target ]] ||
+    fail "bin/quillet does not lead to an executable libexec/quillet/Viewer (it leads to '$target')"
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+for f in "$desktop" "$metainfo" "$prefix/share/man/man1/quillet.1.gz" \
+    "$prefix/share/doc/quillet/README.md" "$prefix/share/icons/hicolor/scalable/apps/$id.svg"; do
+    [[ -s $f ]] || fail "missing ${f#"$prefix"/}"
+done
+
+for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+    if [[ ! -s $png ]]; then
+        fail "missing icon ${png#"$prefix"/}"
+    elif ! file -b "$png" | grep -q "^PNG image data, $size x $size, 8-bit/color RGBA"; then
+        fail "icon $size: $(file -b "$png")"
+    fi
+done
+grep -q '<svg .*viewBox="0 0 32 32"' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ||
+    fail "the scalable icon is no SVG of the 32 x 32 drawing"
+
+# The desktop entry: valid, names the installed command and icon, and opens folders.
+if [[ -s $desktop ]]; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate $id.desktop"
+    value() { sed -n "s/^$1=//p" "$desktop"; }
+    exec_line=$(value Exec)
+    [[ -x $prefix/bin/${exec_line%% *} ]] || fail "Exec names no installed command: $exec_line"
+    [[ $exec_line == *' %f' ]] || fail "Exec passes no folder: $exec_line"
+    [[ $(value Icon) == "$id" ]] || fail "Icon is '$(value Icon)', not $id"
+    [[ ";$(value MimeType)" == *';inode/directory;'* ]] || fail "MimeType lacks inode/directory"
+fi
+
+# The metainfo: valid without the network, and launching this desktop entry.
+if [[ -s $metainfo ]]; then
+    appstreamcli validate --no-net "$metainfo" >/dev/null ||
+        { appstreamcli validate --no-net "$metainfo" >&2 || true; fail "appstreamcli validate"; }
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "metainfo does not launch $id.desktop"
+    grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no screenshot"
+fi
+
+# The manual page renders without a warning.
+if [[ -s $prefix/share/man/man1/quillet.1.gz ]]; then
+    warnings=$(zcat "$prefix/share/man/man1/quillet.1.gz" | groff -man -ww -z -Tutf8 2>&1 || true)
+    [[ -z $warnings ]] || fail "manual page: $warnings"
+fi
+
+# Only the program's own files: no test programs, tools or benchmarks.
+extra=$(cd "$prefix" && find . -type f -o -type l | grep -v -E '^\./(bin/quillet|libexec/quillet/Viewer|share/(applications|metainfo|man|icons|doc)/)' || true)
+[[ -z $extra ]] || fail "unexpected files installed: $extra"
+
+if ((failures)); then
+    exit 1
+fi
+echo "installed tree complete"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Makes the Debian package with cpack and checks its control fields and contents.
+# Usage: check-package.sh BUILD_DIR
+set -euo pipefail
+build=$1
+out=$(mktemp -d /tmp/quillet-deb.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 ||
+    { cat "$out/cpack.log" >&2; exit 1; }
+debs=("$out"/quillet_*.deb)
+[[ -f ${debs[0]} ]] || { echo "FAIL: no quillet_*.deb made" >&2; ls "$out" >&2; exit 1; }
+deb=${debs[0]}
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == quillet ]] || fail "Package: $(field Package)"
+[[ $(field Section) == graphics ]] || fail "Section: $(field Section)"
+# Computed from the binary: the libraries it links, with versions.
+depends=$(field Depends)
+for lib in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6; do
+    found=0
+    IFS=',' read -ra entries <<<"$depends"
+    for entry in "${entries[@]}"; do
+        entry=${entry# }
+        [[ $entry == "$lib (>= "*")" ]] && found=1
+    done
+    ((found)) || fail "Depends lacks a versioned $lib: $depends"
+done
+[[ $(field Recommends) == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland"
+
+listing=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/quillet ./usr/libexec/quillet/Viewer \
+    ./usr/share/applications/io.github.quillet.Viewer.desktop \
+    ./usr/share/metainfo/io.github.quillet.Viewer.metainfo.xml \
+    ./usr/share/icons/hicolor/256x256/apps/io.github.quillet.Viewer.png \
+    ./usr/share/man/man1/quillet.1.gz; do
+    grep -q " $path\( \|$\)" <<<"$listing" || fail "package lacks $path"
+done
+grep -q '^l.* ./usr/bin/quillet -> \.\./libexec/quillet/Viewer$' <<<"$listing" ||
+    fail "usr/bin/quillet is not the relative link to the executable"
+if grep -v '^d' <<<"$listing" | grep -q -v ' \./usr/'; then
+    fail "files outside /usr"
+fi
+
+if ((failures)); then
+    exit 1
+fi
+echo "package $(basename "$deb") complete"
