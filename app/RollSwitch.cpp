@@ -3,6 +3,8 @@
 #include "catalog/RollInfo.h"
 
 void CViewerDlg::OnRollButton() {
+    if (m_bSlideShow)
+        OnPlay();
     CWnd* focus = GetFocus();
     int nButton = 0;
     for (int nId : kRollButtonIds) {

@@ -15,6 +15,9 @@ constexpr double kMinZoomForZoomOut = 1.01;
 
 void CViewerDlg::OnView() {
     if (m_nViewMode != 2) {
+        if (m_bSlideShow) {
+            OnPlay();
+        }
         SetViewModeButtons(2);
         m_nViewMode = 2;
         InvalidateRect(&m_rcView, TRUE);

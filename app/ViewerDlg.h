@@ -56,6 +56,11 @@ public:
     void SetViewModeButtons(int nMode);
     void UpdateShowHideTip();
 
+    // The slide show: Play starts and stops it, timer 2 steps it, Show/hide leaves the current
+    // picture out of it or takes it back.
+    void OnPlay();
+    void OnShowHide();
+
     // The picture area: the thumbnail grid and the enlarged view.
     void PaintView();
     void DrawLogo();
@@ -149,8 +154,17 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnTimer(UINT_PTR nIDEvent);
 
 private:
+    // The pictures the roll holds, bounded by both the list and its count.
+    int PictureCount() const;
+    bool IsPictureHidden(int i) const;
+    int CountVisiblePictures() const;
+    // The first visible picture from k on in roll order, wrapping; k itself only when
+    // bIncludeStart is set. -1 when there is none.
+    int NextVisiblePicture(int k, bool bIncludeStart) const;
+
     void LoadThumbnail(int i);
     BOOL ExitWaiting() const;
     void DecodeThumbnailsInBackground();
