@@ -1,3 +1,4 @@
+// The About box: its caption and the version line.
 #include "app/AboutDlg.h"
 
 #include "platform/App.h"

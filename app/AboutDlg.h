@@ -1,8 +1,9 @@
 #pragma once
 
+// The About box: the application's version line.
+
 #include "platform/Window.h"
 
-// The About box: the application's version line.
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg();

@@ -1,10 +1,11 @@
 #pragma once
 
+// Colours of the picture area, which differ between true-colour and 8-bit displays: an 8-bit
+// display shows the pure colours of its reserved palette entries.
+
 #include "imaging/Picture.h"
 #include "platform/GdiTypes.h"
 
-// Colours of the picture area, which differ between true-colour and 8-bit displays: an 8-bit
-// display shows the pure colours of its reserved palette entries.
 struct ViewColors {
     COLORREF crBacking;  // thumbnail backing, not selected
     COLORREF crSelected; // thumbnail backing, selected

@@ -1,3 +1,4 @@
+// The application object: runs the main window as a modal dialog, after which the program ends.
 #include "app/ViewerApp.h"
 
 #include "app/ViewerDlg.h"

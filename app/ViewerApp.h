@@ -1,8 +1,9 @@
 #pragma once
 
+// The application object: runs the main window modally, then the program ends.
+
 #include "platform/App.h"
 
-// The application object: runs the main window modally, then the program ends.
 class CViewerApp : public CWinApp {
 public:
     CViewerApp();

@@ -1,3 +1,4 @@
+// The main window itself: its message map, start-up, system commands, help and the way out.
 #include "app/ViewerDlg.h"
 
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The main window: a dialog filling the screen, owner of every piece of run-time state.
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +14,6 @@
 #include "platform/Window.h"
 #include "state/ProfileFile.h"
 
-// The main window: a dialog filling the screen, owner of every piece of run-time state.
 class CViewerDlg : public CDialog {
 public:
     explicit CViewerDlg(CWnd* pParent = nullptr);

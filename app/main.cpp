@@ -1,3 +1,4 @@
+// The program's entry point: installs the resources and runs the application object.
 #include "app/ViewerApp.h"
 #include "resources/Resources.h"
 

@@ -1,3 +1,4 @@
+// The benchmark program: runs each hot path beside its floor and prints their ratios.
 #include "BenchPaths.h"
 #include "BenchPhotos.h"
 

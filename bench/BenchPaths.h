@@ -1,9 +1,9 @@
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 // Each hot path is measured by a pair: the project's operation and its floor, the least work
 // that does the same job. BenchMain.cpp lists the pairs and prints their ratios.
+
+#include <benchmark/benchmark.h>
 
 void DecodeEighth(benchmark::State& state);
 void DecodeEighthFloor(benchmark::State& state);

@@ -1,3 +1,5 @@
+// The benchmarks' photographs (Debian's wallpapers, else generated pictures) and their scratch
+// folder.
 #include "BenchPhotos.h"
 
 #include <cmath>

@@ -1,14 +1,14 @@
 #pragma once
 
+// Photographs for the benchmarks, made at run time in a temporary folder: Debian's wallpapers
+// (package mate-backgrounds) when they are installed, else generated pictures of the same size
+// with gradients, noise and edges, coded at quality 90. Notes() says which were used.
+
 #include "imaging/ImageBuffer.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-// Photographs for the benchmarks, made at run time in a temporary folder: Debian's wallpapers
-// (package mate-backgrounds) when they are installed, else generated pictures of the same size
-// with gradients, noise and edges, coded at quality 90. Notes() says which were used.
 
 // A JPEG file of a 5640 x 3172 photograph.
 const std::string& ElephantsJpeg();

@@ -1,3 +1,4 @@
+// Benchmarks of the quarter turn and the reduction to 256 colours, each beside its floor.
 #include "BenchPaths.h"
 #include "BenchPhotos.h"
 

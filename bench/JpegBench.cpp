@@ -1,3 +1,4 @@
+// Benchmarks of JPEG decoding and encoding as the viewer does them, each beside plain libjpeg.
 #include "BenchPaths.h"
 #include "BenchPhotos.h"
 

@@ -1,3 +1,4 @@
+// The pictures of a roll folder in name order, and the folders a roll is shown from.
 #include "catalog/PictureList.h"
 
 #include <algorithm>

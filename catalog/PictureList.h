@@ -1,9 +1,9 @@
 #pragma once
 
+// The pictures of a roll folder and the folders a roll is shown from.
+
 #include <string>
 #include <vector>
-
-// The pictures of a roll folder and the folders a roll is shown from.
 
 // True when `a` sorts before `b` with ASCII letters compared as lower case, character by
 // character (a shorter text that is a prefix of the other sorts first).

@@ -1,3 +1,5 @@
+// Roll discovery: the picture root of the start folder, its roll folders, the first roll with
+// files.
 #include "catalog/RollDiscovery.h"
 
 #include "platform/Drives.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+// The steps of roll discovery, composed by the main window's FindRolls.
+
 #include <string>
 #include <vector>
 
 #include "catalog/RollInfo.h"
-
-// The steps of roll discovery, composed by the main window's FindRolls.
 
 // The picture root for a start folder: its entry "Images", else "Previews", else "Pictures" when
 // the start folder lies on a removable drive, else the start folder itself. Entries are found in

@@ -1,3 +1,5 @@
+// Roll numbers read from folder names, the ordered roll list and its look-ups, and how rolls are
+// bound to the roll buttons.
 #include "catalog/RollInfo.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// A roll folder of the picture root, the most rolls kept, and the roll buttons they are bound to.
+
 #include <array>
 #include <string>
 #include <vector>

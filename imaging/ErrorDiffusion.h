@@ -1,5 +1,12 @@
 #pragma once
 
+// The error diffusion shared by the run and the whole-buffer reductions. Each pixel hands about
+// three quarters of its error, component by component, to the next pixel of its row; nothing
+// passes between rows. The colour cache maps a clamped colour's key to the index found for the
+// first colour with that key; search(r, g, b) finds the nearest entry for unclamped components.
+// Quarter is the type the quarter shares are held in (the whole-buffer reduction keeps them as
+// signed bytes).
+
 #include "imaging/PixelConvert.h"
 
 #include <array>
@@ -7,13 +14,6 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
-
-// The error diffusion shared by the run and the whole-buffer reductions. Each pixel hands about
-// three quarters of its error, component by component, to the next pixel of its row; nothing
-// passes between rows. The colour cache maps a clamped colour's key to the index found for the
-// first colour with that key; search(r, g, b) finds the nearest entry for unclamped components.
-// Quarter is the type the quarter shares are held in (the whole-buffer reduction keeps them as
-// signed bytes).
 
 // The colour cache: a palette index per key, and a bit per key that tells an empty entry from one
 // holding index 255. Bytes keep the table small enough for the fastest cache of the processor.

@@ -1,3 +1,4 @@
+// The image buffer: its block of pixels, rectangles, addressing, copies and views.
 #include "imaging/ImageBuffer.h"
 #include "platform/LargeBlocks.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The image buffer: a block of pixels in one of three formats and the rectangle it holds.
+
 #include "platform/GdiTypes.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Converting an image buffer to another pixel format, indexed through its owner's palette.
 #include "imaging/ImageBuffer.h"
 #include "imaging/Picture.h"
 #include "imaging/PixelConvert.h"

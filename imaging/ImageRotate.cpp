@@ -1,3 +1,5 @@
+// Turning an image buffer by a quarter turn either way, in tiles and bands that stay in the
+// caches.
 #include "imaging/ImageBuffer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Palette blocks of 256 entries: a zeroed one, and one filled from the system palette.
 #include "imaging/PaletteBlock.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Palette blocks: the 256-entry logical palette records a picture keeps.
+
 #include "platform/GdiTypes.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// A picture's construction and destruction (the rest of CPicture: the Picture*.cpp files).
 #include "imaging/Picture.h"
 
 // A new picture's saved state is its own state line, so it starts unmodified.

@@ -1,5 +1,8 @@
 #pragma once
 
+// One photograph: its file, decoded image and palette data (image side), and the view state the
+// user changes and saves (state side).
+
 #include "imaging/ImageBuffer.h"
 #include "imaging/TransformRecord.h"
 #include "platform/GdiTypes.h"
@@ -12,8 +15,6 @@
 
 class CDC;
 
-// One photograph: its file, decoded image and palette data (image side), and the view state the
-// user changes and saves (state side).
 class CPicture {
 public:
     CPicture();

@@ -1,3 +1,4 @@
+// A picture's palettes: its palette block, colour table, device palette and bitmap header.
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"
 

@@ -1,3 +1,4 @@
+// Reducing a picture to 256 colours: the optimised palette and the reduction of its pixels.
 #include "imaging/ErrorDiffusion.h"
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"

@@ -1,3 +1,4 @@
+// Conversions of pixel runs between the pixel formats, and the nearest-colour searches.
 #include "imaging/PixelConvert.h"
 
 #include "imaging/ErrorDiffusion.h"

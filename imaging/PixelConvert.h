@@ -1,11 +1,11 @@
 #pragma once
 
+// Conversions of pixel runs between the three pixel formats, and the nearest-colour searches of
+// the colour reduction. Tables are 256-entry colour tables (blue, green, red, 0).
+
 #include "platform/GdiTypes.h"
 
 #include <cstdint>
-
-// Conversions of pixel runs between the three pixel formats, and the nearest-colour searches of
-// the colour reduction. Tables are 256-entry colour tables (blue, green, red, 0).
 
 bool ConvertPixels(std::uint8_t* target, int targetFormat, const RGBQUAD* targetTable, int count,
                    const std::uint8_t* source, int sourceFormat, const RGBQUAD* sourceTable);

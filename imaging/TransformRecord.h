@@ -1,10 +1,11 @@
 #pragma once
 
+// The eight numbers saved with a picture's state: six carried values, the rotation and a flag,
+// with their comma-separated text form.
+
 #include <cstdint>
 #include <string>
 
-// The eight numbers saved with a picture's state: six carried values, the rotation and a flag,
-// with their comma-separated text form.
 class CTransformRecord {
 public:
     CTransformRecord() = default;

@@ -1,11 +1,12 @@
 #pragma once
 
+// A floating-point value truncated toward zero into 32 bits. Out-of-range values saturate and NaN
+// gives 0, so extreme zooms or a zero-sized picture never make an undefined conversion.
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-// A floating-point value truncated toward zero into 32 bits. Out-of-range values saturate and NaN
-// gives 0, so extreme zooms or a zero-sized picture never make an undefined conversion.
 inline std::int32_t TruncToInt(double value) {
     if (std::isnan(value)) {
         return 0;

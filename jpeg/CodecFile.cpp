@@ -1,3 +1,5 @@
+// The codec's file: reading, and writing to a temporary file that a commit renames over the
+// target.
 #include "jpeg/CodecFile.h"
 
 #include <cerrno>

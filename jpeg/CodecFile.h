@@ -1,10 +1,11 @@
 #pragma once
 
-#include <string>
-
 // The file the codec reads from or writes to. A file opened for writing is a temporary file in
 // the target's folder; Commit renames it over the target, so a failed write never harms an
 // existing file and leaves no partial file behind.
+
+#include <string>
+
 class CCodecFile {
 public:
     enum OpenFlags : unsigned {

@@ -1,3 +1,5 @@
+// The JPEG codec: the sizes a file can be decoded at, decoding into and coding from an image
+// buffer.
 #include "jpeg/JpegFile.h"
 
 #include "imaging/PixelConvert.h"

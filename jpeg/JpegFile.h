@@ -1,5 +1,7 @@
 #pragma once
 
+// The JPEG codec over libjpeg: the decodable sizes of a file, reading and writing pictures.
+
 #include "imaging/ImageBuffer.h"
 #include "jpeg/CodecFile.h"
 #include "platform/GdiTypes.h"

@@ -1,3 +1,4 @@
+// libjpeg's source and destination over the codec's file, and its error and message handlers.
 #include "jpeg/JpegGlue.h"
 
 #include <cstdlib>

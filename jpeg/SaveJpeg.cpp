@@ -1,3 +1,4 @@
+// Saving an image buffer as a JPEG file.
 #include "imaging/Picture.h"
 #include "imaging/PixelConvert.h"
 #include "jpeg/JpegFile.h"

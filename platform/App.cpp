@@ -1,3 +1,4 @@
+// The application object and AfxWinMain, which holds the window system up while it runs.
 #include "platform/App.h"
 
 #include <filesystem>

@@ -1,10 +1,11 @@
 #pragma once
 
+// The application object: one per program, constructed before AfxWinMain runs it.
+
 #include <string>
 
 #include "platform/WinTypes.h"
 
-// The application object: one per program, constructed before AfxWinMain runs it.
 class CWinApp {
 public:
     explicit CWinApp(const char* appName = nullptr);

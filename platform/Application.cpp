@@ -1,3 +1,4 @@
+// The platform session: the Qt application held up for the length of a run.
 #include "platform/Application.h"
 
 #include <QApplication>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <memory>
-
 // Holds the window system up for a test run, a tool, or (headless = false) the program itself.
 // Headless sessions use the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <memory>
+
 class CPlatformSession {
 public:
     CPlatformSession(int& argc, char** argv, bool headless = true);

@@ -1,3 +1,5 @@
+// Drawing device-independent bitmaps: the stretch blit, its sampling modes and selected
+// palettes.
 #include "platform/DibDraw.h"
 
 #include "platform/GdiInternal.h"

@@ -1,14 +1,14 @@
 #pragma once
 
+// Drawing device-independent bitmaps on a device context: the stretch blit with its colour
+// usages, the stretch mode, and logical palettes selected into the context.
+
 #include "platform/GdiTypes.h"
 #include "platform/Palette.h"
 
 #include <vector>
 
 class CDC;
-
-// Drawing device-independent bitmaps on a device context: the stretch blit with its colour
-// usages, the stretch mode, and logical palettes selected into the context.
 
 enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
 enum : unsigned { DIB_RGB_COLORS = 0, DIB_PAL_COLORS = 1 };

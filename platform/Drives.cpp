@@ -1,3 +1,4 @@
+// Drives over the mount table: the mount that holds a path, its type and its volume label.
 #include "platform/Drives.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 // Drives over the mount table. POSIX has no drive letters: the drive of a path is the mount that
 // holds it, named by its mount point.
+
+#include <string>
+#include <vector>
 
 enum class DriveType { Unknown, NoRootDir, Removable, Fixed, Remote, CdRom, RamDisk };
 

@@ -1,3 +1,4 @@
+// File and folder services over POSIX, with names matched without regard to letter case.
 #include "platform/Files.h"
 
 #include <cerrno>

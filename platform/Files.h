@@ -1,13 +1,13 @@
 #pragma once
 
+// File and folder services over POSIX. Names on disk are matched without regard to letter case
+// (ASCII), as a picture disc made on another system expects: a path whose case differs from the
+// disk still finds the file. Failures return false (or an empty result) and leave errno set.
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-// File and folder services over POSIX. Names on disk are matched without regard to letter case
-// (ASCII), as a picture disc made on another system expects: a path whose case differs from the
-// disk still finds the file. Failures return false (or an empty result) and leave errno set.
 
 // One entry found by a directory search.
 struct FindEntry {

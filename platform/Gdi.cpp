@@ -1,3 +1,4 @@
+// Drawing objects and device contexts over a raster image.
 #include "platform/Gdi.h"
 
 #include "platform/DcImpl.h"

@@ -1,13 +1,13 @@
 #pragma once
 
+// Drawing objects and device contexts over a raster image: a window's backing image, a bitmap
+// selected into a memory context, or (later) a printer page.
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/WinTypes.h"
-
-// Drawing objects and device contexts over a raster image: a window's backing image, a bitmap
-// selected into a memory context, or (later) a printer page.
 
 enum : int { PS_SOLID = 0, PS_NULL = 5 };
 enum : int { HS_BDIAGONAL = 3 };

@@ -1,3 +1,4 @@
+// The raster behind a device context, for drawing code that writes pixels itself.
 #include "platform/GdiInternal.h"
 
 #include "platform/DcImpl.h"

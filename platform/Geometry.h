@@ -1,8 +1,9 @@
 #pragma once
 
+// Points and sizes beside the rectangle of GdiTypes.h, and the classic free rectangle helpers.
+
 #include "platform/GdiTypes.h"
 
-// Points and sizes beside the rectangle of GdiTypes.h, and the classic free rectangle helpers.
 class CPoint : public POINT {
 public:
     constexpr CPoint() : POINT{0, 0} {}

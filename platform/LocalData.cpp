@@ -1,3 +1,4 @@
+// The per-user folder for the program's own files, and its test seam.
 #include "platform/LocalData.h"
 
 #include <QStandardPaths>

@@ -1,3 +1,4 @@
+// Message boxes shown through Qt, and the seam that scripts their answers in tests.
 #include "platform/MessageBox.h"
 
 #include <QApplication>

@@ -1,9 +1,10 @@
 #pragma once
 
+// Message boxes. Texts come from the caller (the string table lives in resources/).
+
 #include <string>
 #include <vector>
 
-// Message boxes. Texts come from the caller (the string table lives in resources/).
 enum class MbIcon { None, Stop, Exclamation, Question, Information };
 enum class MbButtons { Ok, OkCancel, YesNo, YesNoCancel };
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/WinTypes.h"
-
 // Per-class tables from message or command id to the class's On... member. Each class that
 // handles messages writes DECLARE_MESSAGE_MAP() in its declaration and a
 // BEGIN_MESSAGE_MAP(Class, Base) ... END_MESSAGE_MAP() block in its source; a message not found
 // in a class's table is looked up in its base's table, and finally handled by the default.
+
+#include "platform/WinTypes.h"
 
 class CWnd;
 class CDC;

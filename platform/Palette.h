@@ -1,11 +1,12 @@
 #pragma once
 
+// A logical palette: the colours a device context realises when the palette is selected into it.
+// A value type; an empty palette stands for "no palette".
+
 #include "platform/GdiTypes.h"
 
 #include <vector>
 
-// A logical palette: the colours a device context realises when the palette is selected into it.
-// A value type; an empty palette stands for "no palette".
 class CPalette {
 public:
     CPalette() = default;

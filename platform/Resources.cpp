@@ -1,3 +1,4 @@
+// Where the layer finds the program's resources: the look-ups installed at start.
 #include "platform/Resources.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
+// The shapes of the program's resources, and where the layer finds them. The data lives in
+// resources/, which installs its look-ups at start.
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/WinTypes.h"
-
-// The shapes of the program's resources, and where the layer finds them. The data lives in
-// resources/, which installs its look-ups at start.
 
 // Window styles of a dialog template.
 enum : unsigned {

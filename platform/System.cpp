@@ -1,3 +1,4 @@
+// System services: metrics, display depth, sleeps, cursors and help, with their test seams.
 #include "platform/System.h"
 
 #include <QApplication>

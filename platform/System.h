@@ -1,5 +1,8 @@
 #pragma once
 
+// System services: metrics, display depth, sleeps, cursors and the help file, and seams for
+// tests.
+
 #include <string>
 #include <vector>
 

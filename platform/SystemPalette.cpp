@@ -1,3 +1,4 @@
+// The fixed palette that stands for the system palette of an 8-bit display.
 #include "platform/SystemPalette.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #pragma once
 
+// Seams for tests only: deterministic timers, input sent to windows as a user would, and the
+// pixels of a window's backing image. (Message boxes: platform/MessageBox.h; screen, depth and
+// sleeps: platform/System.h.)
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/WinTypes.h"
-
-// Seams for tests only: deterministic timers, input sent to windows as a user would, and the
-// pixels of a window's backing image. (Message boxes: platform/MessageBox.h; screen, depth and
-// sleeps: platform/System.h.)
 
 // While manual, timers are only recorded; a test fires them.
 void SetManualTimers(bool manual);

@@ -1,3 +1,4 @@
+// Tool tips of a window's controls, as Qt tool tips of their widgets.
 #include "platform/ToolTip.h"
 
 #include "platform/WindowImpl.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Tool tips of a window's controls, shown by the window system when the pointer rests on them.
+
 #include <map>
 #include <string>
 
@@ -7,7 +9,6 @@
 
 enum : UINT { TTS_ALWAYSTIP = 0x01 };
 
-// Tool tips of a window's controls, shown by the window system when the pointer rests on them.
 class CToolTipCtrl {
 public:
     BOOL Create(CWnd* parent, UINT style = 0);

@@ -1,10 +1,11 @@
 #pragma once
 
+// Scalar names of the classic window-system interface that the program's code is written in.
+
 #include <cstdint>
 
 #include "platform/Geometry.h"
 
-// Scalar names of the classic window-system interface that the program's code is written in.
 using UINT = unsigned int;
 using BOOL = int;
 using WPARAM = std::uintptr_t;

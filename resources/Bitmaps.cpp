@@ -1,3 +1,4 @@
+// Data table: the button bitmaps and the program icon, row by row in hex digits.
 #include "resources/Bitmaps.h"
 
 #include <algorithm>

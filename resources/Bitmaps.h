@@ -1,13 +1,14 @@
 #pragma once
 
+// The button bitmaps (26 x 26) and the program icon (32 x 32), 16 colours each. Every row is a
+// string of hex digits '0' to 'F', one a pixel, indexing kBitmapPalette; 0 is black, the colour
+// behind every button, so the pictures need no mask.
+
 #include <cstdint>
 #include <span>
 
 struct IndexedImage;
 
-// The button bitmaps (26 x 26) and the program icon (32 x 32), 16 colours each. Every row is a
-// string of hex digits '0' to 'F', one a pixel, indexing kBitmapPalette; 0 is black, the colour
-// behind every button, so the pictures need no mask.
 struct CBitmapResource {
     int nId;
     int nWidth;

@@ -1,3 +1,4 @@
+// The program's dialog templates and accelerators, and the look-ups installed at start.
 #include "resources/Resources.h"
 
 #include <map>

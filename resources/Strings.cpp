@@ -1,3 +1,4 @@
+// The program's string table, and message boxes that show its strings.
 #include "resources/Strings.h"
 
 #include <map>

@@ -1,10 +1,11 @@
 #pragma once
 
+// The string table of the program (ids 101 to 151). Unknown ids give empty text.
+
 #include <string>
 
 #include "platform/MessageBox.h"
 
-// The string table of the program (ids 101 to 151). Unknown ids give empty text.
 std::string LoadString(int id);
 
 // String `id` with %1 and %2 replaced by the inserts.

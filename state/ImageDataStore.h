@@ -1,5 +1,7 @@
 #pragma once
 
+// The image data file's name, and names read from a disk made safe as file names.
+
 #include <string>
 
 // The image data file: one per picture root, "ImgData.ini".

@@ -1,3 +1,4 @@
+// The state file: one section loaded, read and changed in memory, and merged back into the file.
 #include "state/ProfileFile.h"
 
 #include <algorithm>

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 // The bracketed-section text file that keeps the pictures' states, one section per roll:
 //
 //   [Roll1]
@@ -11,6 +8,10 @@
 // One section at a time is loaded into memory, read and changed there, and merged back into the
 // file, every other line of which stays as it was. Section names and keys compare without regard
 // to letter case. The file is opened and closed inside each operation, never held open.
+
+#include <string>
+#include <vector>
+
 class CProfileFile {
 public:
     CProfileFile() = default;

@@ -1,3 +1,4 @@
+// File access for the image data file in plain POSIX: lines in, and files replaced safely.
 #include "state/ProfileFileIo.h"
 
 #include <cerrno>

@@ -1,11 +1,11 @@
 #pragma once
 
+// File access for the image data file, in plain POSIX. Lines are read with either line end (LF or
+// CR LF) and always written with CR LF, so a data file copied between systems reads the same.
+
 #include <functional>
 #include <string>
 #include <vector>
-
-// File access for the image data file, in plain POSIX. Lines are read with either line end (LF or
-// CR LF) and always written with CR LF, so a data file copied between systems reads the same.
 
 // Reads every line of a text file, without its line end. False if the file cannot be opened or
 // read; `lines` is then left empty.

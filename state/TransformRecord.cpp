@@ -1,3 +1,4 @@
+// The eight numbers of a picture's saved state and their comma-separated text.
 #include "imaging/TransformRecord.h"
 
 #include "util/PathUtil.h"

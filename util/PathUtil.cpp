@@ -1,3 +1,4 @@
+// Text, path and file helpers: fields, numbers, path parts, folders and folder walks.
 #include "util/PathUtil.h"
 
 #include <cerrno>

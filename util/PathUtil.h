@@ -1,9 +1,9 @@
 #pragma once
 
+// Text, path and file helpers. Paths use the native separator '/'.
+
 #include <string>
 #include <vector>
-
-// Text, path and file helpers. Paths use the native separator '/'.
 
 // Field `nField` (from 0) of `text` cut at `separator`; empty when the text is empty or has fewer
 // fields. A field may itself be empty (separators in first or last place, or two in a row).

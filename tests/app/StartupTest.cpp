@@ -1,3 +1,5 @@
+// Tests of the viewer's start and end: the rolls found, the first screen, 8-bit displays,
+// maximise and help.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Tests of the main window's button bar: layout, bitmaps, pressed looks, tips and keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>

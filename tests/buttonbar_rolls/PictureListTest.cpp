@@ -1,3 +1,4 @@
+// Tests of the picture list of a roll folder and of the folders a roll is shown from.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// Tests of what a roll shows: its pictures in name order, their saved states, and rolls that
+// cannot show.
 #include <gtest/gtest.h>
 
 #include <filesystem>

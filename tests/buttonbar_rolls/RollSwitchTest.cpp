@@ -1,3 +1,5 @@
+// Tests of switching rolls: the save question, the current roll's button, and where the new roll
+// opens.
 #include <gtest/gtest.h>
 
 #include "platform/MessageBox.h"

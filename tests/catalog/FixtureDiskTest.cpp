@@ -1,3 +1,4 @@
+// Tests of the fixture disk that the other tests build on.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Tests of roll discovery: the picture root, the roll folders and the first roll with files.
 #include <gtest/gtest.h>
 
 #include <filesystem>

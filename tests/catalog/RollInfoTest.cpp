@@ -1,3 +1,4 @@
+// Tests of roll numbers from folder names, the ordered roll list and the roll buttons' binding.
 #include <gtest/gtest.h>
 
 #include "catalog/RollInfo.h"

@@ -1,3 +1,4 @@
+// Tests of the enlarged view: opening, stepping, turning, zooming, panning, reset and errors.
 #include "support/ViewerHarness.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Tests of the thumbnail grid: its geometry, drawing and selection, and the first grid's
+// decoding loop.
 #include "support/ViewerHarness.h"
 
 #include "platform/MessageBox.h"

@@ -1,3 +1,5 @@
+// Tests of the optimised palette, the nearest-colour search, run conversions and buffer
+// conversions.
 #include "imaging/ErrorDiffusion.h"
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"

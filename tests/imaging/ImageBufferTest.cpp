@@ -1,3 +1,4 @@
+// Tests of the image buffer: stride, addressing, allocation, copies, views, swaps and moves.
 #include "imaging/ImageBuffer.h"
 
 #include <gtest/gtest.h>

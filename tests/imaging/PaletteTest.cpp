@@ -1,3 +1,4 @@
+// Tests of palette blocks, colour tables and a picture's bitmap headers.
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"
 #include "platform/SystemPalette.h"

@@ -1,3 +1,6 @@
+// Pins the exact indices of the colour reduction, so that faster forms of it stay bit for bit
+// what it has always produced. The hashes were recorded from the reduction as it
+// stood before its hot loop was tuned.
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"
 #include "imaging/PixelConvert.h"
@@ -6,10 +9,6 @@
 
 #include <cstdint>
 #include <vector>
-
-// Pins the exact indices of the colour reduction, so that faster forms of it stay bit for bit
-// what it has always produced. The hashes were recorded from the reduction as it
-// stood before its hot loop was tuned.
 
 namespace {
 

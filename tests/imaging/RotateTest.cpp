@@ -1,3 +1,4 @@
+// Tests of quarter turns of image buffers: corners, every pixel, in place and through views.
 #include "imaging/ImageBuffer.h"
 
 #include <gtest/gtest.h>

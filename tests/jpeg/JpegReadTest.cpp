@@ -1,3 +1,4 @@
+// Tests of JPEG decoding: the size list, every scaled size, colour spaces and broken files.
 #include "JpegWriter.h"
 #include "jpeg/JpegFile.h"
 #include "support/TempFolder.h"

@@ -1,3 +1,4 @@
+// Tests of JPEG coding and saving: colours in place, quality tables and failed saves.
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"
 #include "jpeg/JpegFile.h"

@@ -1,3 +1,4 @@
+// Codes test pixels as a JPEG file in memory with plain libjpeg.
 #include "JpegWriter.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Tests of drawing a picture on a device context, for the screen and for print.
 #include <gtest/gtest.h>
 
 #include "PictureTestSupport.h"

@@ -1,3 +1,4 @@
+// Tests of a picture's geometry: draw rectangles, aspect fit, turned rectangles and the pan.
 #include <gtest/gtest.h>
 
 #include "imaging/Picture.h"

@@ -1,3 +1,4 @@
+// Tests of loading a picture from its file, its recorded turn and 8-bit reduction, and copies.
 #include <gtest/gtest.h>
 
 #include "PictureTestSupport.h"

@@ -1,3 +1,4 @@
+// Tests of a picture's saved state: the transform record, state lines and the modified flag.
 #include <gtest/gtest.h>
 
 #include "imaging/Picture.h"

@@ -1,3 +1,4 @@
+// Helpers of the picture tests: sampling a picture's own image.
 #include "PictureTestSupport.h"
 
 PixelSampler ImageSampler(CPicture& picture) {

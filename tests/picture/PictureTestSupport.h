@@ -1,5 +1,7 @@
 #pragma once
 
+// Helpers of the picture tests: sampling a picture's image and filling buffers.
+
 #include "imaging/Picture.h"
 #include "support/TestPictures.h"
 

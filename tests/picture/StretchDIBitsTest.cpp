@@ -1,3 +1,4 @@
+// Tests of the stretch blit of device-independent bitmaps.
 #include <gtest/gtest.h>
 
 #include "platform/DibDraw.h"

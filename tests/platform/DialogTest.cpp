@@ -1,3 +1,5 @@
+// Tests of the window layer's dialogs: templates, the modal loop, input, painting, timers and
+// the system menu.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of drawing through device contexts on memory bitmaps.
 #include <gtest/gtest.h>
 
 #include "platform/Gdi.h"

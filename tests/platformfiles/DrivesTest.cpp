@@ -1,3 +1,4 @@
+// Tests of drives over a mount table of temporary folders.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Tests of the file and folder services, the matching of letter case included.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the button bitmaps and the icon.
 #include <cstring>
 #include <set>
 

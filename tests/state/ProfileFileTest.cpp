@@ -1,3 +1,4 @@
+// Tests of the state file: headers, sections, values, merging, permissions and write failures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Tests of where the image data file is read and written: on the disk, or locally for a disc.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Tests of saving the pictures' states from the main window and loading them back.
 #include <gtest/gtest.h>
 
 #include "app/ViewerDlg.h"

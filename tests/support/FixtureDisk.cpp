@@ -1,3 +1,4 @@
+// The fixture disk: rolls, side files and data files written into a temporary folder.
 #include "support/FixtureDisk.h"
 
 #include <cstdio>

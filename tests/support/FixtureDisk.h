@@ -1,10 +1,5 @@
 #pragma once
 
-#include <string>
-
-#include "support/TempFolder.h"
-#include "support/TestPictures.h"
-
 // A disk of rolls, as a photo finisher delivers it, written into a fresh temporary folder that
 // the destructor removes. Builder calls chain:
 //
@@ -14,6 +9,12 @@
 //
 // Roll pictures are test pictures (see TestPictures.h) named Pic01.jpg, Pic02.jpg, ...; picture k
 // of a roll carries marker k. LoRes pictures are 96 x 64, full-resolution ones 192 x 128.
+
+#include <string>
+
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
+
 class CFixtureDisk {
 public:
     enum Folders : unsigned { kLoRes = 1, kHiRes = 2, kPictures = 4 };

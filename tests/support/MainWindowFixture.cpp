@@ -1,3 +1,4 @@
+// Helpers of the main-window tests: running the viewer, the rectangles and tips of its controls.
 #include "support/MainWindowFixture.h"
 
 #include "platform/MessageBox.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The real main window on a fixture disk, on a 1024 x 768 screen, with message boxes scripted.
+
 #include <functional>
 #include <string>
 
@@ -9,7 +11,6 @@
 #include "support/FixtureDisk.h"
 #include "support/ViewerRun.h"
 
-// The real main window on a fixture disk, on a 1024 x 768 screen, with message boxes scripted.
 class MainWindowTest : public ViewerTestBase {
 protected:
     static INT_PTR Run(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& body);

@@ -1,3 +1,4 @@
+// A temporary folder removed with its contents, and reading a whole file.
 #include "support/TempFolder.h"
 
 #include <filesystem>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <string>
-
 // A fresh folder under the system's temporary folder, removed with all its contents by the
 // destructor. Its path is canonical (no links), so mount-table lookups see it as the system does.
+
+#include <string>
+
 class CTempFolder {
 public:
     CTempFolder();

@@ -1,3 +1,4 @@
+// The main of every test program: a headless window system, the resources and manual timers.
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"

@@ -1,3 +1,4 @@
+// Test pictures whose colours show their orientation, and their JPEG coding.
 #include "support/TestPictures.h"
 
 #include <csetjmp>

@@ -1,16 +1,16 @@
 #pragma once
 
+// Test pictures whose content shows their orientation: each quadrant has its own solid colour,
+// and a box in the middle (pictures of 64 x 64 pixels or more) has a colour that tells the
+// pictures of a roll apart. Boundaries fall on 8-pixel blocks, so the colours survive JPEG coding
+// and scaled decoding.
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-// Test pictures whose content shows their orientation: each quadrant has its own solid colour,
-// and a box in the middle (pictures of 64 x 64 pixels or more) has a colour that tells the
-// pictures of a roll apart. Boundaries fall on 8-pixel blocks, so the colours survive JPEG coding
-// and scaled decoding.
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;

@@ -1,3 +1,4 @@
+// The viewer harness: runs the real main window, and reads pixels and markers from its backing.
 #include "support/ViewerHarness.h"
 
 #include "platform/Gdi.h"

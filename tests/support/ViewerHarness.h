@@ -1,5 +1,9 @@
 #pragma once
 
+// Runs the real main window on a fixture disk under the offscreen platform, with a forced screen
+// of 1024 x 768 and scripted message boxes; tests act on it with real clicks and keys and read
+// its backing image.
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,9 +13,6 @@
 #include "support/TestPictures.h"
 #include "support/ViewerRun.h"
 
-// Runs the real main window on a fixture disk under the offscreen platform, with a forced screen
-// of 1024 x 768 and scripted message boxes; tests act on it with real clicks and keys and read
-// its backing image.
 class ViewerTest : public ViewerTestBase {
 protected:
     static void Run(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& steps);

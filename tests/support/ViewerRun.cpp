@@ -1,3 +1,4 @@
+// Runs the real main window on a fixture disk, failing when its body never ran.
 #include "support/ViewerRun.h"
 
 #include "platform/MessageBox.h"

@@ -1,5 +1,9 @@
 #pragma once
 
+// Starts the real main window from the disk's top folder, runs `body` inside its loop once the
+// first paint is done, and closes it (without the exit questions) unless the body ended it.
+// Returns the dialog's result; a start that never reached the loop is a test failure.
+
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -7,9 +11,6 @@
 #include "app/ViewerDlg.h"
 #include "support/FixtureDisk.h"
 
-// Starts the real main window from the disk's top folder, runs `body` inside its loop once the
-// first paint is done, and closes it (without the exit questions) unless the body ended it.
-// Returns the dialog's result; a start that never reached the loop is a test failure.
 INT_PTR RunViewer(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& body);
 
 // Tests of the real main window: a 1024 x 768 screen and scripted message boxes, undone after.

@@ -1,3 +1,4 @@
+// Tests of the text, path and file helpers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
