@@ -6,6 +6,7 @@
 #include "app/AboutDlg.h"
 #include "imaging/PaletteBlock.h"
 #include "platform/App.h"
+#include "platform/FileDialogs.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/System.h"
@@ -15,7 +16,8 @@
 #include "util/PathUtil.h"
 
 CViewerDlg::CViewerDlg(CWnd* pParent)
-    : CDialog(IDD_VIEWER_DIALOG, pParent), m_hIcon(LoadIcon(IDR_MAINFRAME)) {}
+    : CDialog(IDD_VIEWER_DIALOG, pParent), m_strSaveFolder(UserPicturesFolder()),
+      m_hIcon(LoadIcon(IDR_MAINFRAME)) {}
 
 CViewerDlg::~CViewerDlg() = default;
 
@@ -60,6 +62,11 @@ ON_BN_CLICKED(IDC_ROLL10, &CViewerDlg::OnRollButton)
 ON_BN_CLICKED(IDC_ROLL11, &CViewerDlg::OnRollButton)
 ON_BN_CLICKED(IDC_ROLL12, &CViewerDlg::OnRollButton)
 ON_BN_CLICKED(IDC_HELP_BUTTON, &CViewerDlg::OnHelp)
+ON_BN_CLICKED(IDC_SAVE, &CViewerDlg::OnSave)
+ON_BN_CLICKED(IDC_CLIPBOARD, &CViewerDlg::OnClipboard)
+ON_COMMAND(ID_EDIT_COPY, &CViewerDlg::OnClipboard)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CViewerDlg::OnUpdateEditCopy)
+ON_BN_CLICKED(IDC_COPY, &CViewerDlg::OnCopyRoll)
 END_MESSAGE_MAP()
 
 std::string CViewerDlg::HelpFilePath(const std::string& strModule) {

@@ -94,6 +94,16 @@ public:
     BOOL ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy);
     BOOL RotateThumbnail(int nTurn);
 
+    // Export: the current picture saved as a file or put on the clipboard, as seen on screen.
+    void OnSave();
+    void OnClipboard();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    // Roll copy: the roll shown, the viewer and its side files, to a folder the user picks.
+    void OnCopyRoll();
+    // 0: nothing copied or stopped by the user, 1: all files copied, 2: copied with errors the
+    // user passed over.
+    int CopyFolderTree(const std::string& strSource, const std::string& strDest, BOOL bRecurse);
+
     // The boxes the grid draws and hit-tests: pictures that have a box in the current layout.
     int GridCount() const;
     // Counts layouts of m_cellRects and grid paintings, so that the thumbnail loop notices a
@@ -136,7 +146,7 @@ public:
     CRect m_rcMaxWindow;
     bool m_bHelpFile = false;
     int m_nSlideInterval = 2000;
-    std::string m_strSaveFolder = "c:\\";
+    std::string m_strSaveFolder;
     HICON m_hIcon;
 
     std::string m_strHelpFile;

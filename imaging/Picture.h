@@ -14,6 +14,7 @@
 #include <vector>
 
 class CDC;
+class CWnd;
 
 class CPicture {
 public:
@@ -53,6 +54,16 @@ public:
     SIZE ClampPanStep(SIZE step, const CRect& view) const;
     static CRect AspectFit(const CRect& rect, SIZE size);
     static CRect TurnRect(const CRect& rect);
+
+    // Export: the picture as drawn on screen into a bitmap of rect's size, read back as a packed
+    // DIB (bitmap header, the colour table in 8-bit mode, bottom-up rows padded to 4 bytes);
+    // empty when there is no window or the bitmap cannot be made or read.
+    std::vector<std::uint8_t> CaptureDib(CWnd* window, const CRect& rect);
+    // The capture written to `path` as a JPEG file (quality 95) or a bitmap file. The file is
+    // complete or not written: a failure leaves an existing file of that name as it was.
+    bool SaveView(CWnd* window, const CRect& rect, const std::string& path, bool asJpeg);
+    // The capture placed on the clipboard.
+    bool CopyViewToClipboard(CWnd* window, const CRect& rect);
 
     // View state and its text forms.
     std::string FormatState();

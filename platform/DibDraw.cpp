@@ -8,10 +8,17 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
+
+std::int64_t DibRowLength(std::int64_t width, int bits) {
+    return ((bits * width + 7) / 8 + 3) & ~std::int64_t{3};
+}
 
 struct DibState {
     CPalette palette;
@@ -216,6 +223,86 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
     }
     DcMarkDrawn(dc, QRect(x0, y0, width, height));
     return height;
+}
+
+int GetDIBits(CDC& dc, const CBitmap& bitmap, unsigned start, unsigned lines, void* bits,
+              BITMAPINFOHEADER* info, unsigned usage) {
+    const QImage* image = BitmapImage(bitmap);
+    if (image == nullptr || bits == nullptr || info == nullptr ||
+        (info->biBitCount != 8 && info->biBitCount != 24) || info->biWidth != image->width() ||
+        std::abs(std::int64_t{info->biHeight}) != image->height()) {
+        return 0;
+    }
+    const int height = image->height();
+    if (start >= static_cast<unsigned>(height)) {
+        return 0;
+    }
+    lines = std::min<unsigned>(lines, static_cast<unsigned>(height) - start);
+    const QImage pixels = image->format() == QImage::Format_RGB32
+                              ? *image
+                              : image->convertToFormat(QImage::Format_RGB32);
+    const bool bottomUp = info->biHeight > 0;
+    const std::int64_t stride = DibRowLength(info->biWidth, info->biBitCount);
+    auto* out = static_cast<std::uint8_t*>(bits);
+
+    // 8 bits: the palette the indices refer to, and a cache of the colours met so far.
+    std::vector<PALETTEENTRY> entries;
+    std::unordered_map<QRgb, std::uint8_t> nearest;
+    if (info->biBitCount == 8) {
+        const CPalette& selected = StateOf(dc).palette;
+        if (usage == DIB_PAL_COLORS && !selected.IsNull()) {
+            entries = selected.Entries();
+        } else {
+            entries.assign(SystemPaletteEntries().begin(), SystemPaletteEntries().end());
+        }
+        entries.resize(std::min<std::size_t>(entries.size(), 256));
+        if (usage != DIB_PAL_COLORS) {
+            auto* table = reinterpret_cast<std::uint8_t*>(info) + info->biSize;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const std::uint8_t quad[4] = {entries[i].peBlue, entries[i].peGreen,
+                                              entries[i].peRed, 0};
+                std::memcpy(table + 4 * i, quad, 4);
+            }
+        }
+    }
+    auto indexOf = [&](QRgb c) {
+        auto it = nearest.find(c);
+        if (it != nearest.end()) {
+            return it->second;
+        }
+        std::uint8_t best = 0;
+        int bestDistance = INT_MAX;
+        for (std::size_t i = 0; i < entries.size() && bestDistance > 0; ++i) {
+            const int dr = entries[i].peRed - qRed(c);
+            const int dg = entries[i].peGreen - qGreen(c);
+            const int db = entries[i].peBlue - qBlue(c);
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = static_cast<std::uint8_t>(i);
+            }
+        }
+        nearest.emplace(c, best);
+        return best;
+    };
+
+    for (unsigned k = 0; k < lines; ++k) {
+        const unsigned line = start + k;
+        const int y = bottomUp ? height - 1 - static_cast<int>(line) : static_cast<int>(line);
+        const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        std::uint8_t* row = out + static_cast<std::ptrdiff_t>(k) * stride;
+        std::memset(row, 0, static_cast<std::size_t>(stride));
+        for (int x = 0; x < info->biWidth; ++x) {
+            if (info->biBitCount == 24) {
+                row[3 * x] = static_cast<std::uint8_t>(qBlue(in[x]));
+                row[3 * x + 1] = static_cast<std::uint8_t>(qGreen(in[x]));
+                row[3 * x + 2] = static_cast<std::uint8_t>(qRed(in[x]));
+            } else {
+                row[x] = indexOf(in[x] | 0xFF000000u);
+            }
+        }
+    }
+    return static_cast<int>(lines);
 }
 
 DWORD GetVersion() {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CBitmap;
 class CDC;
 
 enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
@@ -37,6 +38,15 @@ unsigned RealizePalette(CDC& dc);
 int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc,
                   int hSrc, const void* bits, const BITMAPINFOHEADER* info, unsigned usage,
                   DWORD rop);
+
+// Reads `lines` rows of a bitmap, from row `start`, as a device-independent bitmap into `bits`:
+// `info` gives the width and height (the bitmap's own; a positive height counts rows from the
+// bottom and stores them bottom-up) and the bit count, 24 or 8; each row is padded to 4 bytes.
+// 8-bit rows hold, for DIB_PAL_COLORS, each pixel's index in the logical palette selected into
+// `dc` (the nearest colour); for DIB_RGB_COLORS, indices into the system palette, whose colours
+// are written as the colour table after the header. Returns the rows read, 0 on failure.
+int GetDIBits(CDC& dc, const CBitmap& bitmap, unsigned start, unsigned lines, void* bits,
+              BITMAPINFOHEADER* info, unsigned usage);
 
 // The platform version: bit 31 marks the old consumer systems, which need wide blits split in
 // strips. Never set on this platform; asked once and then remembered.

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -166,6 +166,18 @@ bool PickFolder(std::string& folder, const std::string& title, const char* filte
     }
     folder = WithoutTrailingSeparator(dialog.GetPathName());
     return true;
+}
+
+std::string UserHomeFolder() {
+    return QDir::homePath().toLocal8Bit().toStdString();
+}
+
+std::string UserPicturesFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty() || !QDir(pictures).exists()) {
+        return UserHomeFolder();
+    }
+    return pictures.toLocal8Bit().toStdString();
 }
 
 void ScriptFileDialogs(std::vector<std::optional<std::string>> answers) {

@@ -64,6 +64,11 @@ public:
 bool PickFolder(std::string& folder, const std::string& title, const char* filter = nullptr,
                 CWnd* parent = nullptr);
 
+// Where the dialogs start: the user's Pictures folder (the home folder when there is none), and
+// the home folder.
+std::string UserPicturesFolder();
+std::string UserHomeFolder();
+
 // Test seam: while scripted, no dialog shows; each one records what it was asked and takes the
 // next answer (a path, or no value for Cancel; Cancel when the script has run out).
 struct FileDialogCall {

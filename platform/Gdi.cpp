@@ -2,6 +2,7 @@
 #include "platform/Gdi.h"
 
 #include "platform/DcImpl.h"
+#include "platform/GdiInternal.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -106,6 +107,10 @@ COLORREF CBitmap::GetPixel(int x, int y) const {
     }
     const QRgb c = m_impl->image.pixel(x, y);
     return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+const QImage* BitmapImage(const CBitmap& bitmap) {
+    return bitmap.m_impl->image.isNull() ? nullptr : &bitmap.m_impl->image;
 }
 
 // ---------------------------------------------------------------------------------------------

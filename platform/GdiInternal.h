@@ -18,5 +18,7 @@ struct DcRaster {
 DcRaster DcRasterOf(CDC& dc);
 // Marks a logical rectangle as drawn, so that a window context shows it on the screen.
 void DcMarkDrawn(CDC& dc, const QRect& logical);
+// The pixels of a bitmap (null when it has none).
+const QImage* BitmapImage(const CBitmap& bitmap);
 // State of the bitmap drawing code (selected palette, stretch mode), kept with the context.
 std::shared_ptr<void>& DcDibState(CDC& dc);
