@@ -56,6 +56,9 @@ bool IsJpegName(const std::string& path) {
 } // namespace
 
 void CViewerDlg::OnSave() {
+    if (m_bSlideShow) {
+        OnPlay();
+    }
     CFileDialog dialog(FALSE, "*.jpg", {}, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER,
                        LoadString(139), nullptr);
     dialog.m_ofn.lpstrTitle = LoadString(140);
@@ -80,6 +83,7 @@ void CViewerDlg::OnSave() {
     }
 }
 
+// The slide show goes on: the picture copied is the one current now.
 void CViewerDlg::OnClipboard() {
     CWaitCursor wait;
     if (!PrepareViewPicture(m_nCurPicture, FALSE, TRUE)) {

@@ -350,3 +350,31 @@ TEST_F(ExportTest, ClipboardHoldsTheBitmapAndAPngFromTheButtonAndFromCtrlC) {
         EXPECT_TRUE(RecordedMessageBoxes().empty());
     });
 }
+
+TEST_F(ExportTest, SaveStopsARunningSlideShowAndTheClipboardLetsItRun) {
+    struct Case {
+        int button;
+        bool stops;
+    };
+    const Case cases[] = {{IDC_SAVE, true}, {IDC_CLIPBOARD, false}};
+    for (const Case& c : cases) {
+        CFixtureDisk disk;
+        disk.Roll(1, 3);
+        CTempFolder out;
+        ScriptFileDialogs({out / "show.bmp"});
+        Run(disk, [&](CViewerDlg& dlg) {
+            ClickButton(dlg, IDC_PLAY);
+            ASSERT_TRUE(dlg.m_bSlideShow);
+            const int shown = dlg.m_nCurPicture;
+            ClickButton(dlg, c.button);
+            EXPECT_EQ(dlg.m_bSlideShow != FALSE, !c.stops) << c.button;
+            // What was written is the picture current when the command came.
+            const std::string bmp = c.button == IDC_SAVE ? ReadWholeFile(out / "show.bmp")
+                                                         : AsString(GetClipboardData("image/bmp"));
+            ASSERT_FALSE(bmp.empty());
+            const Bitmap picture(bmp);
+            const PixelSampler sample = [&](int x, int y) { return picture.At(x, y); };
+            EXPECT_EQ(MarkerAt(sample, 0, 0, picture.Width(), picture.Height()), shown + 1);
+        });
+    }
+}
