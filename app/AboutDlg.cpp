@@ -10,6 +10,6 @@ CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
 BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(FormatString(101, AfxGetAppName()));
-    SetDlgItemText(IDC_VERSION, FormatString(125, AfxGetAppName(), "2.10"));
+    SetDlgItemText(IDC_VERSION, FormatString(125, AfxGetAppName(), QUILLET_VERSION));
     return TRUE;
 }

@@ -8,4 +8,8 @@ class CViewerApp : public CWinApp {
 public:
     CViewerApp();
     BOOL InitInstance() override;
+
+    // Started from the desktop's menu: when the start folder holds no picture, the folder
+    // picker comes first instead of the messages that end the start.
+    bool m_bPickFolder = false;
 };

@@ -2,6 +2,7 @@
 // files.
 #include "catalog/RollDiscovery.h"
 
+#include "catalog/PictureList.h"
 #include "platform/Drives.h"
 #include "platform/Files.h"
 #include "util/PathUtil.h"
@@ -63,4 +64,13 @@ int FirstRollWithFiles(const std::vector<CRollInfo>& rolls) {
             return roll.m_nNumber;
     }
     return 0;
+}
+
+bool StartFolderHasPictures(const std::string& strStartDir) {
+    const std::string strRoot = ChoosePictureRoot(strStartDir);
+    const std::vector<CRollInfo> rolls = ListRolls(strRoot);
+    const int nRoll = FirstRollWithFiles(rolls);
+    const CRollFolders folders =
+        ChooseRollFolders(nRoll, RollPathByNumber(rolls, nRoll), strRoot, strStartDir);
+    return folders.bRollFound && !ListPictureFiles(folders.strPictureDir).empty();
 }

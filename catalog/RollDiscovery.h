@@ -21,3 +21,7 @@ std::vector<CRollInfo> ListRolls(const std::string& strRoot);
 // The number of the first roll whose folder tree holds a file of any kind at any depth; 0 when
 // none does.
 int FirstRollWithFiles(const std::vector<CRollInfo>& rolls);
+
+// True when a start in `strStartDir` finds a picture to show: the first roll the start would
+// choose (or the picture root) lists at least one picture.
+bool StartFolderHasPictures(const std::string& strStartDir);

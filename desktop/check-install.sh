@@ -26,6 +26,9 @@ target=$(readlink -f "$link" || true)
 [[ $target == "$prefix/libexec/quillet/Viewer" && -x $target ]] ||
     fail "bin/quillet does not lead to an executable libexec/quillet/Viewer (it leads to '$target')"
 
+[[ $("$link" --version 2>&1) =~ ^quillet\ [0-9]+\.[0-9]+$ ]] ||
+    fail "quillet --version says: $("$link" --version 2>&1)"
+
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for f in "$desktop" "$metainfo" "$prefix/share/man/man1/quillet.1.gz" \
@@ -51,6 +54,10 @@ if [[ -s $desktop ]]; then
     exec_line=$(value Exec)
     [[ -x $prefix/bin/${exec_line%% *} ]] || fail "Exec names no installed command: $exec_line"
     [[ $exec_line == *' %f' ]] || fail "Exec passes no folder: $exec_line"
+    # The installed command knows the entry's options (--help after them ends the run at once).
+    read -ra words <<<"${exec_line% %f}"
+    "$prefix/bin/${words[0]}" "${words[@]:1}" --help >/dev/null ||
+        fail "the installed command refuses the entry's options: $exec_line"
     [[ $(value Icon) == "$id" ]] || fail "Icon is '$(value Icon)', not $id"
     [[ ";$(value MimeType)" == *';inode/directory;'* ]] || fail "MimeType lacks inode/directory"
 fi

@@ -44,6 +44,9 @@ int AfxWinMain(int argc, char** argv) {
     if (app == nullptr) {
         return 1;
     }
+    if (!app->m_strDesktopFileName.empty()) {
+        SetDesktopFileName(app->m_strDesktopFileName);
+    }
     app->InitInstance();
     return 0;
 }

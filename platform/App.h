@@ -17,6 +17,9 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
     std::string m_strAppName;
+    // The id of the program's desktop entry, given to the desktop so that it groups the windows
+    // with the entry and shows its icon; none when empty.
+    std::string m_strDesktopFileName;
 };
 
 CWinApp* AfxGetApp();
@@ -24,6 +27,6 @@ CWinApp* AfxGetApp();
 // The executable's file name without folder and extension.
 std::string AfxGetAppName();
 
-// Starts the window system, runs the application object's InitInstance and returns the exit
-// status. There is no message loop after it.
+// Starts the window system (or joins the one already running), runs the application object's
+// InitInstance and returns the exit status. There is no message loop after it.
 int AfxWinMain(int argc, char** argv);

@@ -1,16 +1,21 @@
-// The platform session: the Qt application held up for the length of a run.
+// The desktop session: Qt's application object, and the name the desktop knows the program by.
 #include "platform/Application.h"
 
 #include <QApplication>
 #include <cstdlib>
+#include <optional>
 
 struct CPlatformSession::Impl {
-    Impl(int& argc, char** argv) : app(argc, argv) {}
+    Impl(int& argc, char** argv) {
+        if (QCoreApplication::instance() == nullptr) {
+            app.emplace(argc, argv);
+        }
+    }
     ~Impl() {
         // Windows closed at the end still wait for their deferred deletion.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QApplication app;
+    std::optional<QApplication> app;
 };
 
 CPlatformSession::CPlatformSession(int& argc, char** argv, bool headless) {
@@ -21,3 +26,7 @@ CPlatformSession::CPlatformSession(int& argc, char** argv, bool headless) {
 }
 
 CPlatformSession::~CPlatformSession() = default;
+
+void SetDesktopFileName(const std::string& id) {
+    QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+}

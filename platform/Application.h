@@ -1,10 +1,11 @@
 #pragma once
 
-// Holds the window system up for a test run, a tool, or (headless = false) the program itself.
-// Headless sessions use the offscreen platform unless QT_QPA_PLATFORM says otherwise.
-
 #include <memory>
+#include <string>
 
+// Holds the window system up for a test run, a tool, or (headless = false) the program itself.
+// Headless sessions use the offscreen platform unless QT_QPA_PLATFORM says otherwise. A session
+// made while another one runs joins it.
 class CPlatformSession {
 public:
     CPlatformSession(int& argc, char** argv, bool headless = true);
@@ -16,3 +17,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// Names the desktop entry the running program belongs to (its id, without ".desktop").
+void SetDesktopFileName(const std::string& id);

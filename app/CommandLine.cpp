@@ -1,0 +1,108 @@
+// The viewer's command line: parsed before the window system starts, so that --help and
+// --version work without a display.
+#include "app/CommandLine.h"
+
+#include <ostream>
+#include <string_view>
+#include <utility>
+
+#include "app/ViewerApp.h"
+#include "platform/App.h"
+#include "platform/Files.h"
+
+namespace {
+
+// The name the program was started by, as command-line programs name themselves.
+std::string ProgramName(int argc, const char* const* argv) {
+    const std::string_view path = argc > 0 && argv[0] != nullptr ? argv[0] : "quillet";
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+CCommandLine Refusal(std::string strError) {
+    CCommandLine cl;
+    cl.action = CCommandLine::Action::Error;
+    cl.strError = std::move(strError);
+    return cl;
+}
+
+CCommandLine Only(CCommandLine::Action action) {
+    CCommandLine cl;
+    cl.action = action;
+    return cl;
+}
+
+} // namespace
+
+CCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CCommandLine cl;
+    bool bOptions = true;
+    bool bFolderGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (bOptions && arg == "--") {
+            bOptions = false;
+        } else if (bOptions && (arg == "--help" || arg == "-h")) {
+            return Only(CCommandLine::Action::Help);
+        } else if (bOptions && (arg == "--version" || arg == "-V")) {
+            return Only(CCommandLine::Action::Version);
+        } else if (bOptions && arg == "--pick-folder") {
+            cl.bPickFolder = true;
+        } else if (bOptions && arg.size() > 1 && arg[0] == '-') {
+            return Refusal("unknown option '" + std::string(arg) + "'");
+        } else if (bFolderGiven) {
+            return Refusal("only one folder can be opened");
+        } else {
+            cl.strFolder = arg;
+            bFolderGiven = true;
+        }
+    }
+    if (bFolderGiven && cl.strFolder.empty()) {
+        return Refusal("the folder name is empty");
+    }
+    return cl;
+}
+
+int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const std::string name = ProgramName(argc, argv);
+    const CCommandLine cl = ParseCommandLine(argc, argv);
+    switch (cl.action) {
+    case CCommandLine::Action::Help:
+        out << "Usage: " << name << " [--pick-folder] [FOLDER]\n"
+            << "Shows the rolls of photographs of a photo finisher's disc, or the JPEG pictures of "
+               "a\n"
+               "folder. Starts in FOLDER (a mounted disc, a copied roll, any folder of pictures),\n"
+               "or in the current directory.\n\n"
+               "      --pick-folder  when no FOLDER is given and the current directory holds no\n"
+               "                     picture, ask for the folder first\n"
+               "  -h, --help         print this help and exit\n"
+               "  -V, --version      print the version and exit\n";
+        return 0;
+    case CCommandLine::Action::Version:
+        out << name << ' ' << QUILLET_VERSION << '\n';
+        return 0;
+    case CCommandLine::Action::Error:
+        err << name << ": " << cl.strError << "\nTry '" << name << " --help'.\n";
+        return 2;
+    case CCommandLine::Action::Run:
+        break;
+    }
+    if (!cl.strFolder.empty() && !SetCurrentDirectory(cl.strFolder)) {
+        const auto text = SystemErrorText(GetLastError());
+        err << name << ": cannot open the folder '" << cl.strFolder << "'"
+            << (text ? ": " + *text : std::string()) << '\n';
+        return 1;
+    }
+    // A folder was given: the picker is never needed.
+    app.m_bPickFolder = cl.bPickFolder && cl.strFolder.empty();
+    // The window system sees no argument of ours (a folder named like one of its options must not
+    // change how it starts), and the executable's own path rather than the command's: it names
+    // the program's data folder and window class, which must not depend on the command used.
+    std::string strProgram = GetModuleFileName();
+    if (strProgram.empty()) {
+        strProgram = argc > 0 && argv[0] != nullptr ? argv[0] : "quillet";
+    }
+    int nArgs = 1;
+    char* args[] = {strProgram.data(), nullptr};
+    return AfxWinMain(nArgs, args);
+}

@@ -1,0 +1,216 @@
+// The command line end to end: options read, help and version printed, and the viewer started in
+// the folder given or chosen with the folder picker, under the offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/ViewerApp.h"
+#include "app/ViewerDlg.h"
+#include "platform/App.h"
+#include "platform/FileDialogs.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "platform/TestSeams.h"
+#include "support/FixtureDisk.h"
+
+namespace {
+
+using Action = CCommandLine::Action;
+
+CCommandLine Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "quillet");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(ParseCommandLine, ReadsTheFolderAndOptions) {
+    const struct {
+        std::vector<const char*> args;
+        Action action;
+        std::string folder;
+        bool bPick;
+    } cases[] = {
+        {{}, Action::Run, "", false},
+        {{"/media/user/PHOTOS"}, Action::Run, "/media/user/PHOTOS", false},
+        {{"--pick-folder"}, Action::Run, "", true},
+        {{"--pick-folder", "Roll copy"}, Action::Run, "Roll copy", true},
+        {{"--", "-odd name"}, Action::Run, "-odd name", false},
+        {{"-"}, Action::Run, "-", false},
+        {{"--help"}, Action::Help, "", false},
+        {{"-h"}, Action::Help, "", false},
+        {{"/some/folder", "--version"}, Action::Version, "", false},
+        {{"-V"}, Action::Version, "", false},
+        {{"--", "--help"}, Action::Run, "--help", false},
+        {{"--verbose"}, Action::Error, "", false},
+        {{"one", "two"}, Action::Error, "", false},
+        {{""}, Action::Error, "", false},
+    };
+    for (const auto& c : cases) {
+        const CCommandLine cl = Parse(c.args);
+        std::string shown;
+        for (const char* a : c.args) {
+            shown += std::string("[") + a + "]";
+        }
+        EXPECT_EQ(cl.action, c.action) << shown;
+        EXPECT_EQ(cl.strFolder, c.folder) << shown;
+        EXPECT_EQ(cl.bPickFolder, c.bPick) << shown;
+        EXPECT_EQ(cl.strError.empty(), c.action != Action::Error) << shown;
+    }
+}
+
+// Runs the program's command line in this process, from `startFolder`, with the viewer's
+// window system already up (the test's own).
+class CommandLineRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ForceScreenSize(1024, 768);
+        ScriptMessageBoxes({});
+    }
+    void TearDown() override {
+        ForceScreenSize(0, 0);
+        StopScriptingMessageBoxes();
+        StopScriptingFileDialogs();
+    }
+
+    int Run(const std::string& startFolder, std::vector<std::string> args) {
+        CCurrentDirectory here(startFolder);
+        args.insert(args.begin(), "/usr/bin/quillet");
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        CViewerApp app;
+        out.str({});
+        err.str({});
+        return RunCommandLine(app, static_cast<int>(args.size()), argv.data(), out, err);
+    }
+
+    // Posts a look at the viewer once it runs: the folder it started in, then it is closed.
+    void ExpectViewerIn(const std::string& folder) {
+        bRan = false;
+        PostTestAction([this, folder] {
+            bRan = true;
+            auto* dlg = static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(std::filesystem::path(dlg->m_strStartDir),
+                      std::filesystem::canonical(folder));
+            EXPECT_GT(dlg->m_nPictures, 0);
+            dlg->EndDialog(IDCANCEL);
+        });
+    }
+
+    std::ostringstream out, err;
+    bool bRan = false;
+};
+
+TEST_F(CommandLineRun, HelpAndVersionPrintAndEndWithoutAWindow) {
+    CFixtureDisk disk;
+    EXPECT_EQ(Run(disk.Path(), {"--help"}), 0);
+    EXPECT_EQ(out.str().rfind("Usage: quillet [--pick-folder] [FOLDER]\n", 0), 0u) << out.str();
+    EXPECT_NE(out.str().find("--version"), std::string::npos);
+    EXPECT_EQ(err.str(), "");
+
+    EXPECT_EQ(Run(disk.Path(), {"--version"}), 0);
+    EXPECT_EQ(out.str(), "quillet 2.10\n");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+TEST_F(CommandLineRun, WrongCommandLineOrFolderIsReportedWithoutStarting) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1).File("notes.txt", "x");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--slides"}, 2, "quillet: unknown option '--slides'\nTry 'quillet --help'.\n"},
+        {{"a", "b"}, 2, "quillet: only one folder can be opened\nTry 'quillet --help'.\n"},
+        {{disk / "missing"},
+         1,
+         "quillet: cannot open the folder '" + disk / "missing" + "': No such file or directory\n"},
+        {{disk / "notes.txt"},
+         1,
+         "quillet: cannot open the folder '" + disk / "notes.txt" + "': Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(disk.Path(), c.args), c.status) << c.args[0];
+        EXPECT_EQ(err.str(), c.message);
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+    EXPECT_TRUE(RecordedFileDialogs().empty());
+}
+
+TEST_F(CommandLineRun, FolderArgumentStartsThereFromAnyCurrentDirectory) {
+    CFixtureDisk disk, elsewhere;
+    disk.Roll(3, 2);
+    ExpectViewerIn(disk.Path());
+    // From the desktop: the entry passes the folder along with its option; never a picker.
+    ScriptFileDialogs({elsewhere.Path()});
+    EXPECT_EQ(Run(elsewhere.Path(), {"--pick-folder", disk.Path()}), 0);
+    EXPECT_TRUE(bRan);
+    EXPECT_TRUE(RecordedFileDialogs().empty());
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+TEST_F(CommandLineRun, MenuStartOffersThePickerOnlyWhereThereIsNothingToShow) {
+    CFixtureDisk empty, rollWithoutPictures, plainPictures, rolls, chosen;
+    rollWithoutPictures.Folder("Images/Roll1").File("Images/Roll1/notes.txt", "x");
+    plainPictures.Picture("IMG_0001.jpg", 32, 24);
+    rolls.Roll(2, 1);
+    chosen.Roll(5, 2);
+    const struct {
+        const char* name;
+        const CFixtureDisk& start;
+        bool bAsked;
+    } cases[] = {
+        {"empty", empty, true},
+        {"a roll without pictures", rollWithoutPictures, true},
+        {"plain pictures", plainPictures, false},
+        {"rolls", rolls, false},
+    };
+    for (const auto& c : cases) {
+        ScriptFileDialogs({chosen.Path()});
+        ExpectViewerIn(c.bAsked ? chosen.Path() : c.start.Path());
+        EXPECT_EQ(Run(c.start.Path(), {"--pick-folder"}), 0) << c.name;
+        EXPECT_TRUE(bRan) << c.name;
+        EXPECT_TRUE(RecordedMessageBoxes().empty()) << c.name;
+        ASSERT_EQ(RecordedFileDialogs().size(), c.bAsked ? 1u : 0u) << c.name;
+        if (c.bAsked) {
+            const FileDialogCall& asked = RecordedFileDialogs()[0];
+            EXPECT_TRUE(asked.bFolders);
+            EXPECT_EQ(asked.title, "Select the folder of your pictures");
+            EXPECT_EQ(std::filesystem::path(asked.initialFolder),
+                      std::filesystem::canonical(c.start.Path()));
+        }
+    }
+}
+
+TEST_F(CommandLineRun, CancelledPickerEndsTheProgramQuietly) {
+    CFixtureDisk empty;
+    ScriptFileDialogs({std::nullopt});
+    EXPECT_EQ(Run(empty.Path(), {"--pick-folder"}), 0);
+    EXPECT_EQ(RecordedFileDialogs().size(), 1u);
+    EXPECT_TRUE(RecordedMessageBoxes().empty()); // the viewer never started there
+}
+
+TEST_F(CommandLineRun, TerminalStartInAnEmptyFolderEndsAfterTheMessages) {
+    CFixtureDisk empty;
+    ScriptFileDialogs({empty.Path()});
+    EXPECT_EQ(Run(empty.Path(), {}), 0);
+    EXPECT_TRUE(RecordedFileDialogs().empty());
+    const auto& boxes = RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text.rfind("No images found in this directory:\n\n", 0), 0u);
+    EXPECT_EQ(boxes[1].text.rfind("There are no JPEG images in the current directory.", 0), 0u);
+}
+
+} // namespace
