@@ -1,5 +1,7 @@
 #pragma once
 
+// The platform session: the window system held up for a run, and the desktop's name for it.
+
 #include <memory>
 #include <string>
 
