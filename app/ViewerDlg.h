@@ -1,5 +1,7 @@
 #pragma once
 
+class CMessageDlg;
+
 // The main window: a dialog filling the screen, owner of every piece of run-time state.
 
 #include <memory>
@@ -103,6 +105,8 @@ public:
     // 0: nothing copied or stopped by the user, 1: all files copied, 2: copied with errors the
     // user passed over.
     int CopyFolderTree(const std::string& strSource, const std::string& strDest, BOOL bRecurse);
+    // The "please wait" window of a roll copy in progress, which shows how far it has come.
+    CMessageDlg* m_pCopyProgress = nullptr;
 
     // The boxes the grid draws and hit-tests: pictures that have a box in the current layout.
     int GridCount() const;

@@ -2,9 +2,182 @@
 // copied to a folder the user picks.
 
 #include "app/ViewerDlg.h"
+#include "export/MessageDlg.h"
+#include "platform/App.h"
+#include "platform/FileDialogs.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+#include "resources/Strings.h"
+#include "state/ImageDataStore.h"
+#include "state/ProfileFile.h"
+#include "util/PathUtil.h"
 
-void CViewerDlg::OnCopyRoll() {}
+#include <filesystem>
+#include <system_error>
 
-int CViewerDlg::CopyFolderTree(const std::string&, const std::string&, BOOL) {
-    return 0;
+namespace {
+
+// Each file counts as this many bytes besides its size: creating and renaming it costs too.
+constexpr std::int64_t kFileWeight = 4096;
+
+std::string PlainAbsolute(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+    if (ec) {
+        p = std::filesystem::path(path).lexically_normal();
+    }
+    std::string text = p.string();
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// True when `folder` is `root` or lies inside it, links resolved.
+bool IsInside(const std::string& folder, const std::string& root) {
+    const std::string f = PlainAbsolute(folder);
+    const std::string r = PlainAbsolute(root);
+    return f == r || (f.size() > r.size() && f.compare(0, r.size(), r) == 0 &&
+                      (r == "/" || f[r.size()] == '/'));
+}
+
+bool HoldsAnyEntry(const std::string& folder) {
+    for (const FindEntry& entry : FindFiles(JoinPath(folder, "*.*"))) {
+        if (entry.name != "." && entry.name != "..") {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CopyIfPresent(const std::string& source, const std::string& target) {
+    if (PathExists(source, false)) {
+        CopyFile(source, target, false);
+    }
+}
+
+} // namespace
+
+void CViewerDlg::OnCopyRoll() {
+    if (m_bSlideShow) {
+        OnPlay();
+    }
+    std::string strDest = UserHomeFolder();
+    bool bAccepted = false;
+    while (PickFolder(strDest, LoadString(141))) {
+        // Copying a roll into itself would copy its copy again.
+        if (IsInside(strDest, m_strRollDir)) {
+            AfxMessageBox(160, MbIcon::Exclamation, MbButtons::Ok, strDest, m_strRollDir);
+            continue;
+        }
+        if (HoldsAnyEntry(strDest) &&
+            AfxMessageBox(121, MbIcon::Exclamation, MbButtons::OkCancel, strDest) == IDCANCEL) {
+            continue;
+        }
+        bAccepted = true;
+        break;
+    }
+    if (SaveAllStates(132) == 0 || !bAccepted) {
+        return;
+    }
+
+    CWaitCursor wait;
+    CMessageDlg message;
+    message.m_strCaption = GetWindowText();
+    message.m_strMessage = LoadString(148);
+    message.ShowMessage(3);
+    m_pCopyProgress = &message;
+
+    // The program itself, when the start folder holds it, and its side files.
+    const std::string strProgram = AfxGetAppName();
+    CopyIfPresent(JoinPath(m_strStartDir, strProgram), JoinPath(strDest, strProgram));
+    for (const char* side : {"logo.jpg", "splash.jpg"}) {
+        CopyIfPresent(JoinPath(m_strStartDir, side), JoinPath(strDest, side));
+    }
+    if (m_bHelpFile) {
+        std::string strFolder, strName;
+        SplitPath(m_strHelpFile, strFolder, strName);
+        CopyFile(m_strHelpFile, JoinPath(strDest, strName), false);
+    }
+
+    const std::string strRoll = m_nCurRoll > 0 ? IntToText(m_nCurRoll) : std::string();
+    const std::string strRollDest = m_nCurRoll > 0 ? JoinPath(strDest, "Roll" + strRoll) : strDest;
+    const int nResult = CopyFolderTree(m_strRollDir, strRollDest, TRUE);
+    m_pCopyProgress = nullptr;
+
+    if (nResult > 0) {
+        CProfileFile copy;
+        copy.m_strWritePath = JoinPath(strDest, DataFileName());
+        copy.m_strReadPath = PathExists(m_dataFile.m_strWritePath, false)
+                                 ? m_dataFile.m_strWritePath
+                                 : m_dataFile.m_strReadPath;
+        if (copy.LoadSection(strRoll)) {
+            copy.SaveSection();
+        }
+    }
+    message.HideMessage();
+}
+
+int CViewerDlg::CopyFolderTree(const std::string& strSource, const std::string& strDest,
+                               BOOL bRecurse) {
+    std::vector<std::string> folders, files;
+    ListFolderTree(strSource, folders, files, bRecurse != FALSE);
+    if (files.empty()) {
+        return 0;
+    }
+    // The listed paths begin with the source's plain absolute form.
+    std::string strPrefix = std::filesystem::path(strSource).lexically_normal().string();
+    if (!strPrefix.empty() && strPrefix[0] != '/') {
+        strPrefix = JoinPath(GetCurrentDirectory(), strPrefix);
+    }
+    while (strPrefix.size() > 1 && strPrefix.back() == '/') {
+        strPrefix.pop_back();
+    }
+    auto relative = [&strPrefix](const std::string& path) {
+        return path.compare(0, strPrefix.size(), strPrefix) == 0 ? path.substr(strPrefix.size())
+                                                                 : path;
+    };
+
+    for (const std::string& folder : folders) {
+        CreateFolderPath(JoinPath(strDest, relative(folder)));
+    }
+
+    // The progress counts the bytes to copy, known before the first file is copied.
+    std::int64_t nTotal = 0;
+    std::vector<std::int64_t> sizes;
+    for (const std::string& file : files) {
+        FileStatus status;
+        sizes.push_back(GetFileStatus(file, status) ? status.nSize + kFileWeight : kFileWeight);
+        nTotal += sizes.back();
+    }
+    std::int64_t nDone = 0;
+    if (m_pCopyProgress != nullptr) {
+        m_pCopyProgress->SetProgress(0, nTotal, true);
+    }
+
+    bool bError = false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& source = files[i];
+        const std::string target = JoinPath(strDest, relative(source));
+        std::string strFolder, strName;
+        SplitPath(target, strFolder, strName);
+        CreateFolderPath(strFolder);
+        ClearReadOnly(target);
+        if (CopyFile(source, target, false)) {
+            // A copy from a disc arrives read-only; the copy is the user's to change.
+            ClearReadOnly(target);
+        } else {
+            const std::string strError = LastErrorText();
+            const std::string strLine = FormatString(133, source, target);
+            if (AfxMessageBox(134, MbIcon::Question, MbButtons::YesNo, strLine, strError) == IDNO) {
+                return 0;
+            }
+            bError = true;
+        }
+        nDone += sizes[i];
+        if (m_pCopyProgress != nullptr) {
+            m_pCopyProgress->SetProgress(nDone, nTotal, i + 1 == files.size());
+        }
+    }
+    return bError ? 2 : 1;
 }

@@ -69,7 +69,8 @@ DialogTemplate MessageDialog() {
     DialogTemplate t =
         Template(186, 58, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.controls = {
-        {1053, ControlKind::StaticText, "", 7, 7, 172, 44, SS_CENTER | SS_CENTERIMAGE},
+        // The text leaves room below it for the progress bar the window draws itself.
+        {1053, ControlKind::StaticText, "", 7, 7, 172, 32, SS_CENTER | SS_CENTERIMAGE},
     };
     return t;
 }

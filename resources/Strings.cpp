@@ -58,6 +58,9 @@ const std::map<int, const char*>& table() {
         {149, "Help"},
         {150, "Printer error: Document function %1 failed.\n%2"},
         {151, "Quillet Print: %1"},
+        // Beyond the original table: a roll copy into the roll itself is refused.
+        {160, "The folder \"%1\" lies inside the roll being copied, \"%2\".\n\nChoose a folder "
+              "outside it."},
     };
     return t;
 }

@@ -351,23 +351,30 @@ TEST_F(ExportTest, ClipboardHoldsTheBitmapAndAPngFromTheButtonAndFromCtrlC) {
     });
 }
 
-TEST_F(ExportTest, SaveStopsARunningSlideShowAndTheClipboardLetsItRun) {
+TEST_F(ExportTest, SaveAndCopyStopARunningSlideShowAndTheClipboardLetsItRun) {
     struct Case {
         int button;
         bool stops;
     };
-    const Case cases[] = {{IDC_SAVE, true}, {IDC_CLIPBOARD, false}};
+    const Case cases[] = {{IDC_SAVE, true}, {IDC_CLIPBOARD, false}, {IDC_COPY, true}};
     for (const Case& c : cases) {
         CFixtureDisk disk;
         disk.Roll(1, 3);
         CTempFolder out;
-        ScriptFileDialogs({out / "show.bmp"});
+        if (c.button == IDC_COPY) {
+            ScriptFileDialogs({std::nullopt});
+        } else {
+            ScriptFileDialogs({out / "show.bmp"});
+        }
         Run(disk, [&](CViewerDlg& dlg) {
             ClickButton(dlg, IDC_PLAY);
             ASSERT_TRUE(dlg.m_bSlideShow);
             const int shown = dlg.m_nCurPicture;
             ClickButton(dlg, c.button);
             EXPECT_EQ(dlg.m_bSlideShow != FALSE, !c.stops) << c.button;
+            if (c.button == IDC_COPY) {
+                return; // its folder picker was cancelled
+            }
             // What was written is the picture current when the command came.
             const std::string bmp = c.button == IDC_SAVE ? ReadWholeFile(out / "show.bmp")
                                                          : AsString(GetClipboardData("image/bmp"));

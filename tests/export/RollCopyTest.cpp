@@ -1,0 +1,231 @@
+// Copy on the real main window: what arrives in the chosen folder, the questions asked on the
+// way, copy errors, and the "please wait" window with its minimum time and progress bar.
+
+#include "support/ViewerHarness.h"
+
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "export/MessageDlg.h"
+#include "platform/App.h"
+#include "platform/FileDialogs.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "platform/TestSeams.h"
+#include "resources/Resources.h"
+#include "resources/Strings.h"
+#include "support/TempFolder.h"
+#include "util/PathUtil.h"
+
+namespace {
+
+constexpr int kSecondRollButton = IDC_ROLL2;
+
+class RollCopyTest : public ViewerTest {
+protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        SetInstantSleep(true);
+    }
+    void TearDown() override {
+        StopScriptingFileDialogs();
+        SetInstantSleep(false);
+        ViewerTest::TearDown();
+    }
+};
+
+bool SameFile(const std::string& a, const std::string& b) {
+    const std::string left = ReadWholeFile(a);
+    return !left.empty() && left == ReadWholeFile(b);
+}
+
+int Mode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+// A disk with rolls 5 and 7, the side files, the program in the start folder and the states.
+void MakeDisk(CFixtureDisk& disk) {
+    disk.Roll(5, 2)
+        .Roll(7, 1)
+        .Logo()
+        .Splash()
+        .File(AfxGetAppName(), "#!/bin/sh\n")
+        .ImgData("[Roll5]\r\nPic01.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n"
+                 "Pic02.jpg=0,0,0,0,0,0,0,0;100;0,0;90\r\n\r\n"
+                 "[Roll7]\r\nPic01.jpg=0,0,0,0,0,0,0,0;100;0,0;180\r\n");
+}
+
+} // namespace
+
+TEST_F(RollCopyTest, TwoRollsCopiedIntoOneFolderWithTheViewerAndMergedStates) {
+    CFixtureDisk disk;
+    MakeDisk(disk);
+    CTempFolder out;
+    ScriptFileDialogs({out.Path(), out.Path()});
+    const std::size_t sleepsBefore = RecordedSleeps().size();
+    Run(disk, [&](CViewerDlg& dlg) {
+        ASSERT_EQ(dlg.m_nCurRoll, 5);
+        ClickButton(dlg, IDC_COPY);
+        TestClick(dlg.GetDlgItem(kSecondRollButton), {3, 3});
+        dlg.UpdateWindow();
+        ASSERT_EQ(dlg.m_nCurRoll, 7);
+        ClickButton(dlg, IDC_COPY);
+    });
+    for (const char* name :
+         {"Roll5/LoRes/Pic01.jpg", "Roll5/LoRes/Pic02.jpg", "Roll5/HiRes/Pic01.jpg",
+          "Roll5/HiRes/Pic02.jpg", "Roll7/LoRes/Pic01.jpg", "Roll7/HiRes/Pic01.jpg"}) {
+        const std::string relative = name;
+        EXPECT_TRUE(SameFile(disk.RootPath() + "/" + relative, out / relative)) << name;
+    }
+    for (const std::string& side :
+         {std::string("logo.jpg"), std::string("splash.jpg"), AfxGetAppName()}) {
+        EXPECT_TRUE(SameFile(disk / side, out / side)) << side;
+    }
+    const std::string data = ReadWholeFile(out / "ImgData.ini");
+    EXPECT_NE(data.find("[Roll5]\r\nPic01.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n"
+                        "Pic02.jpg=0,0,0,0,0,0,0,0;100;0,0;90\r\n"),
+              std::string::npos)
+        << data;
+    EXPECT_NE(data.find("[Roll7]\r\nPic01.jpg=0,0,0,0,0,0,0,0;100;0,0;180\r\n"), std::string::npos)
+        << data;
+    // The second copy found the folder not empty and went on after OK.
+    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(RecordedMessageBoxes()[0].text, FormatString(121, out.Path()));
+    EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Exclamation);
+    EXPECT_EQ(RecordedMessageBoxes()[0].buttons, MbButtons::OkCancel);
+    // The picker asked for the destination, starting in the home folder.
+    ASSERT_EQ(RecordedFileDialogs().size(), 2u);
+    EXPECT_TRUE(RecordedFileDialogs()[0].bFolders);
+    EXPECT_EQ(RecordedFileDialogs()[0].title, "Select Destination for Files");
+    EXPECT_EQ(RecordedFileDialogs()[0].initialFolder, UserHomeFolder());
+    // The "please wait" window stayed its three seconds after each copy.
+    EXPECT_EQ(
+        std::vector<UINT>(RecordedSleeps().begin() + static_cast<std::ptrdiff_t>(sleepsBefore),
+                          RecordedSleeps().end()),
+        (std::vector<UINT>{1000, 1000, 1000, 1000, 1000, 1000}));
+}
+
+TEST_F(RollCopyTest, AFolderHoldingOnlyASubFolderIsWarnedAboutAndCancelPicksAgain) {
+    CFixtureDisk disk;
+    MakeDisk(disk);
+    CTempFolder out;
+    out.MakeFolder("inner");
+    ScriptFileDialogs({out.Path(), std::nullopt});
+    ScriptMessageBoxes({IDCANCEL, IDNO});
+    Run(disk, [&](CViewerDlg& dlg) {
+        ClickButton(dlg, IDC_ROTATE_RIGHT); // a modified picture: the save question comes
+        ClickButton(dlg, IDC_COPY);
+    });
+    ASSERT_EQ(RecordedFileDialogs().size(), 2u);
+    EXPECT_EQ(RecordedFileDialogs()[1].initialFolder, out.Path());
+    ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
+    EXPECT_EQ(RecordedMessageBoxes()[0].text, FormatString(121, out.Path()));
+    // Asked after the picker, also when it was cancelled.
+    EXPECT_EQ(RecordedMessageBoxes()[1].text, LoadString(132));
+    EXPECT_FALSE(PathExists(out / "Roll5", false));
+    EXPECT_FALSE(PathExists(out / "logo.jpg", false));
+}
+
+TEST_F(RollCopyTest, AFolderInsideTheRollIsRefused) {
+    CFixtureDisk disk;
+    MakeDisk(disk);
+    const std::string inside = disk.RollPath(5) + "/LoRes";
+    ScriptFileDialogs({inside, std::nullopt});
+    Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
+    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(RecordedMessageBoxes()[0].text, FormatString(160, inside, disk.RollPath(5)));
+    EXPECT_EQ(RecordedFileDialogs().size(), 2u);
+    EXPECT_FALSE(PathExists(inside + "/Roll5", false));
+}
+
+TEST_F(RollCopyTest, ACopyErrorAsksAndNoStopsWithoutTheDataFile) {
+    struct Case {
+        int answer;
+        bool dataFile;
+    };
+    for (const Case c : {Case{IDNO, false}, Case{IDYES, true}}) {
+        CFixtureDisk disk;
+        MakeDisk(disk);
+        CTempFolder out;
+        // A folder where a picture should go: that one file cannot be copied.
+        out.MakeFolder("Roll5/LoRes/Pic01.jpg");
+        ScriptFileDialogs({out.Path()});
+        ScriptMessageBoxes({IDOK, c.answer});
+        Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
+        ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
+        const MessageBoxCall& question = RecordedMessageBoxes()[1];
+        const std::string line =
+            FormatString(133, disk.RollPath(5) + "/LoRes/Pic01.jpg", out / "Roll5/LoRes/Pic01.jpg");
+        EXPECT_EQ(question.text.rfind(line + "\n\n", 0), 0u) << question.text;
+        EXPECT_NE(question.text.find("\n\nContinue copying files?"), std::string::npos);
+        EXPECT_GT(question.text.size(), line.size() + 30); // the system's error text between
+        EXPECT_EQ(question.icon, MbIcon::Question);
+        EXPECT_EQ(question.buttons, MbButtons::YesNo);
+        EXPECT_EQ(PathExists(out / "ImgData.ini", false), c.dataFile) << c.answer;
+        if (c.answer == IDYES) {
+            EXPECT_TRUE(
+                SameFile(disk.RollPath(5) + "/HiRes/Pic01.jpg", out / "Roll5/HiRes/Pic01.jpg"));
+        }
+    }
+}
+
+TEST_F(RollCopyTest, ReadOnlyFilesArriveWritableAndReadOnlyTargetsAreReplaced) {
+    CFixtureDisk disk;
+    MakeDisk(disk);
+    CTempFolder out;
+    const std::string source = disk.RollPath(5) + "/HiRes/Pic02.jpg";
+    ::chmod(source.c_str(), 0444);
+    out.WriteFile("Roll5/HiRes/Pic01.jpg", "an older copy");
+    ::chmod((out / "Roll5/HiRes/Pic01.jpg").c_str(), 0444);
+    ScriptFileDialogs({out.Path()});
+    Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
+    EXPECT_TRUE(SameFile(source, out / "Roll5/HiRes/Pic02.jpg"));
+    EXPECT_NE(Mode(out / "Roll5/HiRes/Pic02.jpg") & 0200, 0);
+    EXPECT_TRUE(SameFile(disk.RollPath(5) + "/HiRes/Pic01.jpg", out / "Roll5/HiRes/Pic01.jpg"));
+    EXPECT_NE(Mode(out / "Roll5/HiRes/Pic01.jpg") & 0200, 0);
+}
+
+TEST_F(RollCopyTest, TheProgressBarReachesTheTotalOfTheFilesAndTheirBytes) {
+    CFixtureDisk disk;
+    MakeDisk(disk);
+    CTempFolder out;
+    Run(disk, [&](CViewerDlg& dlg) {
+        CMessageDlg message;
+        message.m_strMessage = LoadString(148);
+        message.ShowMessage(3);
+        dlg.m_pCopyProgress = &message;
+        EXPECT_EQ(dlg.CopyFolderTree(disk.RollPath(5), out / "Roll5", TRUE), 1);
+        dlg.m_pCopyProgress = nullptr;
+        std::int64_t total = 0;
+        for (const char* name :
+             {"LoRes/Pic01.jpg", "LoRes/Pic02.jpg", "HiRes/Pic01.jpg", "HiRes/Pic02.jpg"}) {
+            total +=
+                static_cast<std::int64_t>(ReadWholeFile(disk.RollPath(5) + "/" + name).size()) +
+                4096;
+        }
+        EXPECT_EQ(message.m_nTotal, total);
+        EXPECT_EQ(message.m_nDone, total);
+        // The bar is filled to its right end on the window.
+        const CRect bar = message.ProgressRect();
+        EXPECT_EQ(TestGetPixel(&message, bar.right - 2, (bar.top + bar.bottom) / 2),
+                  RGB(0, 120, 215));
+        EXPECT_EQ(TestGetPixel(&message, bar.left + 1, (bar.top + bar.bottom) / 2),
+                  RGB(0, 120, 215));
+        EXPECT_EQ(message.GetDlgItemText(IDC_MESSAGE_TEXT), "Copying files, please wait...");
+    });
+}
+
+TEST_F(RollCopyTest, AnEmptyRollCopiesNothingOfItAndWritesNoDataFile) {
+    CFixtureDisk disk;
+    MakeDisk(disk);
+    disk.Folder("Images/Roll9/LoRes");
+    CTempFolder out;
+    Run(disk, [&](CViewerDlg& dlg) {
+        EXPECT_EQ(dlg.CopyFolderTree(disk.RootPath() + "/Roll9", out / "Roll9", TRUE), 0);
+    });
+    EXPECT_FALSE(PathExists(out / "Roll9", false));
+}
