@@ -65,8 +65,18 @@ BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
     }
     CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
     const std::string path = HiResPath(picture.m_strFile);
-    if (!bForce && m_viewPicture.m_strFile == path && HoldsImage(m_viewPicture)) {
-        return TRUE;
+    if (!bForce && m_viewPicture.m_strFile == path) {
+        // A picture that failed to load stays failed until it is reloaded on purpose: a repaint
+        // never decodes it again.
+        if (HoldsImage(m_viewPicture)) {
+            return TRUE;
+        }
+        if (m_viewPicture.m_bLoadFailed) {
+            if (bReport) {
+                AfxMessageBox(138, MbIcon::Exclamation, MbButtons::Ok, path);
+            }
+            return FALSE;
+        }
     }
     m_viewPicture.m_strFile = path;
     m_viewPicture.CopyViewState(picture, false);

@@ -89,7 +89,7 @@ int CViewerDlg::GridCount() const {
 
 void CViewerDlg::LoadThumbnail(int i) {
     CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
-    if (!HoldsImage(picture)) {
+    if (!HoldsImage(picture) && !picture.m_bLoadFailed) {
         picture.Load(false, m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
     }
 }

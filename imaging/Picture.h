@@ -89,6 +89,9 @@ public:
     COLORREF m_crBackground = RGB(64, 64, 64);
     CImageBuffer m_image;
     bool m_bLoaded = false;
+    // The last load of m_strFile failed: views draw the picture as failed without decoding it
+    // again until they reload it on purpose.
+    bool m_bLoadFailed = false;
 
     // Palette data of an 8-bit picture; a true-colour picture only has the header block.
     std::int32_t m_bTrueColor = 1;

@@ -28,8 +28,8 @@ bool Decode(const std::string& path, bool fullSize, CImageBuffer& target) {
     target.SetFormat(nullptr, PixelBGR24);
     target.m_rcImage = CRect(0, 0, size.cx, size.cy);
     target.FitAllocRect();
-    target.Allocate();
-    bool ok = target.HasPixels() && codec.Read(target);
+    // Read allocates the pixels once the picture has passed the decode budget.
+    bool ok = codec.Read(target);
     codec.Close();
     return ok;
 }
@@ -67,6 +67,7 @@ bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteB
         ok = decoded.HasPixels() && SetImage(decoded);
     }
     m_bLoaded = ok;
+    m_bLoadFailed = !ok;
     if (!ok) {
         CImageBuffer none;
         SetImage(none);
@@ -87,6 +88,12 @@ bool CPicture::SetImage(CImageBuffer& source) {
         m_image.m_rcImage = CRect(rc.left, rc.top, RoundUpTo4(rc.right), RoundUpTo4(rc.bottom));
         m_image.FitAllocRect();
         m_image.Allocate();
+        if (!m_image.HasPixels()) {
+            m_image.m_rcImage = CRect();
+            m_image.FitAllocRect();
+            BuildDibHeader(GetColorTable());
+            return false; // the rounded copy cannot be had: the picture holds no image
+        }
         m_image.CopyIntersection(view);
         m_image.m_pOwner = this;
         BuildDibHeader(GetColorTable());

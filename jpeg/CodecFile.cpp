@@ -39,7 +39,15 @@ bool CCodecFile::Open(const std::string& path, unsigned flags, int* error) {
     Close();
     m_bWriting = (flags & modeWrite) != 0;
     if (!m_bWriting) {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Opened without blocking, and kept only when it is a regular file: a FIFO named like a
+        // picture would hold the opening thread for ever, a device would feed it without end.
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st {};
+        if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(m_fd);
+            m_fd = -1;
+            errno = EINVAL;
+        }
     } else {
         std::string folder, name;
         SplitTarget(path, folder, name);

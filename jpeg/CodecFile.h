@@ -19,8 +19,8 @@ public:
     CCodecFile(const CCodecFile&) = delete;
     CCodecFile& operator=(const CCodecFile&) = delete;
 
-    // False when the file cannot be opened (or, for writing, the temporary cannot be created);
-    // error receives errno then.
+    // False when the file cannot be opened or, for reading, is not a regular file (or, for
+    // writing, the temporary cannot be created); error receives errno then.
     bool Open(const std::string& path, unsigned flags, int* error = nullptr);
     bool IsOpen() const { return m_fd >= 0; }
     // Bytes read, 0 at end of file or on a read error.

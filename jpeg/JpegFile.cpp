@@ -6,10 +6,72 @@
 #include "jpeg/JpegGlue.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 // Every library call runs under a guard: error_exit destroys the library object and jumps back
 // to the setjmp of the codec call, which then cleans up and returns false. No C++ object with a
 // destructor is created between a setjmp and the library calls it guards.
+
+namespace {
+
+std::atomic<std::uint64_t> g_budgetForTest{0};
+
+std::uint64_t DecodeBudget() {
+    const std::uint64_t forTest = g_budgetForTest.load(std::memory_order_relaxed);
+    return forTest != 0 ? forTest : kDecodeBudget;
+}
+
+std::uint64_t RoundUpTo4(std::uint64_t v) {
+    return (v + 3) & ~std::uint64_t{3};
+}
+
+// Bytes of the whole-picture coefficient buffer a file decoded in several scans needs (every
+// block of every component, rounded up to whole MCUs as the library does); 0 for one scan.
+std::uint64_t CoefficientBytes(jpeg_decompress_struct* info) {
+    if (!info->progressive_mode && !jpeg_has_multiple_scans(info)) {
+        return 0;
+    }
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < info->num_components; ++c) {
+        const jpeg_component_info& comp = info->comp_info[c];
+        const std::uint64_t h = static_cast<std::uint64_t>(std::max(comp.h_samp_factor, 1));
+        const std::uint64_t v = static_cast<std::uint64_t>(std::max(comp.v_samp_factor, 1));
+        const std::uint64_t wide = (comp.width_in_blocks + h - 1) / h * h;
+        const std::uint64_t high = (comp.height_in_blocks + v - 1) / v * v;
+        bytes += wide * high * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
+// The decoder's row buffers for output rows of `width` pixels: a few groups of up to 16 rows per
+// component for the sample, upsampling and colour stages, and the codec's own row. Generous; it
+// only matters for pictures tens of thousands of pixels wide.
+std::uint64_t RowBufferBytes(const jpeg_decompress_struct* info, std::uint64_t width) {
+    const std::uint64_t components = static_cast<std::uint64_t>(std::max(info->num_components, 3));
+    return width * components * 16 * 8;
+}
+
+// What decoding the picture at full size and keeping it takes: the decoder with its pixels, or the
+// pixels and the copy a turn or the rounding to whole bitmap rows makes after the decoder is gone.
+std::uint64_t FullSizeCost(jpeg_decompress_struct* info) {
+    const std::uint64_t pixels = RoundUpTo4(info->image_width) * RoundUpTo4(info->image_height) * 3;
+    const std::uint64_t decoder = CoefficientBytes(info) + RowBufferBytes(info, info->image_width);
+    return std::max(decoder + pixels, 2 * pixels);
+}
+
+bool SupportedComponents(int components) {
+    return components == 1 || components == 3 || components == 4;
+}
+
+// The colour that stands for rows the file holds no data for.
+constexpr std::uint8_t kMissingRowGrey = 128;
+
+} // namespace
+
+void SetDecodeBudgetForTest(std::uint64_t bytes) {
+    g_budgetForTest.store(bytes, std::memory_order_relaxed);
+}
 
 void CSizeList::SortByWidth() {
     std::stable_sort(m_sizes.begin(), m_sizes.end(),
@@ -107,7 +169,15 @@ bool CJpegFile::Open(const std::string& path, unsigned flags, int* error) {
     m_nImageHeight = static_cast<std::uint16_t>(d->info.image_height);
     m_nComponents = static_cast<std::uint16_t>(d->info.num_components);
     m_nScaleDenom = 1;
+    m_nFullSizeCost = FullSizeCost(&d->info);
     d->error.jump = nullptr;
+    // Refused from the header alone, within the time it takes to read it: a picture of a kind the
+    // reader cannot bring into 24-bit pixels, or one whose decode would exceed the budget.
+    if (!SupportedComponents(m_nComponents) || m_nFullSizeCost > DecodeBudget()) {
+        Close();
+        ResetDecompressor();
+        return false;
+    }
     // Read reads the header again from a fresh object.
     ResetDecompressor();
     if (d->info.mem == nullptr) {
@@ -196,15 +266,16 @@ void CmykToColour(std::uint8_t* target, const std::uint8_t* cmyk, int count, boo
 } // namespace
 
 bool CJpegFile::Read(CImageBuffer& buffer) {
-    buffer.Allocate();
-    if (!buffer.HasPixels() || buffer.m_nBytesPerPixel != 3 || m_pDecompress == nullptr ||
-        !m_bOpen || m_pDecompress->info.mem == nullptr) {
+    if (buffer.m_nBytesPerPixel != 3 || m_pDecompress == nullptr || !m_bOpen ||
+        m_pDecompress->info.mem == nullptr) {
         return false;
     }
     m_pFile->SeekToBegin();
     SJpegDecompressor* d = m_pDecompress.get();
     jpeg_decompress_struct* info = &d->info;
     jpeg_cfile_src(info, m_pFile.get());
+    JpegLimitScans(info);
+    JpegClearDataEnd(d->error);
 
     const CRect rect = buffer.m_rcImage;
     const int left = std::max<int>(rect.left, 0);
@@ -229,18 +300,58 @@ bool CJpegFile::Read(CImageBuffer& buffer) {
     } else if (wide) {
         info->out_color_space = buffer.m_nFormat == PixelBGR24 ? JCS_EXT_BGR : JCS_RGB;
     }
+    jpeg_calc_output_dimensions(info);
+    // The budget is checked before the first byte of pixels or coefficients is allocated; the
+    // library's own limit stops whatever this estimate might have missed.
+    const std::uint64_t budget = DecodeBudget();
+    const std::uint64_t target =
+        static_cast<std::uint64_t>(DibStride(buffer.m_rcAlloc.Width(), 24)) *
+        static_cast<std::uint64_t>(std::max(buffer.m_rcAlloc.Height(), 0));
+    const std::uint64_t cost =
+        CoefficientBytes(info) + RowBufferBytes(info, info->output_width) + target;
+    const bool multiScan = jpeg_has_multiple_scans(info) != FALSE;
+    if (!SupportedComponents(components) || cost > budget || FullSizeCost(info) > budget) {
+        d->error.jump = nullptr;
+        jpeg_abort_decompress(info);
+        return false;
+    }
+    info->mem->max_memory_to_use = static_cast<long>(budget);
+    buffer.Allocate();
+    if (!buffer.HasPixels()) {
+        d->error.jump = nullptr;
+        jpeg_abort_decompress(info);
+        return false;
+    }
     jpeg_start_decompress(info);
     const int outWidth = static_cast<int>(info->output_width);
     const int outComponents = info->output_components;
+    if (outComponents != components) {
+        d->error.jump = nullptr;
+        jpeg_abort_decompress(info);
+        return false;
+    }
     const int copyWidth = std::max(0, std::min(outWidth, rect.right) - left);
     // Rows wholly inside the image rectangle are decoded in place.
     const bool direct = wide && rect.left == 0 && outWidth <= rect.right;
     m_row.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outComponents));
-    while (info->output_scanline < info->output_height) {
+    // A file whose data end early (the library would go on decoding zeros) costs no more than the
+    // data it holds: the rows beyond them are filled, not decoded. A file of several scans has
+    // read them all by now: only an end inside the first scan leaves rows with nothing at all.
+    const unsigned height = info->output_height;
+    unsigned rowsHeld = height;
+    if (multiScan && d->error.dataEnded && d->error.endScan <= 1 && info->total_iMCU_rows > 0) {
+        const std::uint64_t reached = std::uint64_t{d->error.endBlockRow} + 1;
+        rowsHeld = static_cast<unsigned>(std::min<std::uint64_t>(
+            height, (reached * height + info->total_iMCU_rows - 1) / info->total_iMCU_rows));
+    }
+    while (info->output_scanline < rowsHeld) {
         const int y = static_cast<int>(info->output_scanline);
         const bool inside = y >= rect.top && y < rect.bottom;
         JSAMPROW row = inside && direct ? buffer.PixelAddress(0, y) : m_row.data();
         jpeg_read_scanlines(info, &row, 1);
+        if (!multiScan && d->error.dataEnded) {
+            rowsHeld = info->output_scanline;
+        }
         if (!inside || direct || copyWidth == 0) {
             continue;
         }
@@ -251,7 +362,7 @@ bool CJpegFile::Read(CImageBuffer& buffer) {
                           nullptr);
         } else if (components == 1) {
             GreyToColour(target, span, copyWidth);
-        } else if (outComponents == 4) {
+        } else {
             if (m_bInvertCmyk) {
                 for (int i = 0; i < 4 * copyWidth; ++i) {
                     span[i] = static_cast<std::uint8_t>(255 - span[i]);
@@ -260,7 +371,20 @@ bool CJpegFile::Read(CImageBuffer& buffer) {
             CmykToColour(target, span, copyWidth, buffer.m_nFormat == PixelBGR24);
         }
     }
-    jpeg_finish_decompress(info);
+    if (rowsHeld < height) {
+        const int fillWidth = direct ? outWidth : copyWidth;
+        const int fillLeft = direct ? 0 : left;
+        const int last = std::min<int>(rect.bottom, static_cast<int>(height));
+        for (int y = std::max<int>(rect.top, static_cast<int>(rowsHeld)); y < last; ++y) {
+            if (fillWidth > 0) {
+                std::memset(buffer.PixelAddress(fillLeft, y), kMissingRowGrey,
+                            static_cast<std::size_t>(fillWidth) * 3);
+            }
+        }
+        jpeg_abort_decompress(info);
+    } else {
+        jpeg_finish_decompress(info);
+    }
     d->error.jump = nullptr;
     m_row.clear();
     m_row.shrink_to_fit();

@@ -14,6 +14,19 @@
 struct SJpegCompressor;
 struct SJpegDecompressor;
 
+// The memory one picture may take to be decoded and shown: the decoder's own buffers (a
+// progressive or multi-scan file keeps every coefficient of the picture until its last scan), the
+// decoded pixels and the one copy a turn or the bitmap rounding makes of them. A picture whose
+// full-size decode would need more fails to load, like a corrupt file, before anything is
+// allocated; a thumbnail of it is refused as well, so that the grid never shows a picture that
+// cannot be enlarged. 1 GiB holds any 100-megapixel photograph (about 600 MB for a baseline
+// one, 900 MB for a progressive one without chroma subsampling) and refuses a few hundred
+// bytes that declare a picture of gigapixels.
+constexpr std::uint64_t kDecodeBudget = std::uint64_t{1} << 30;
+
+// Test and fuzzing seam: a smaller budget in place of kDecodeBudget (0: back to it).
+void SetDecodeBudgetForTest(std::uint64_t bytes);
+
 // Sizes at which a picture can be decoded (or the one size it is written at).
 class CSizeList {
 public:
@@ -73,6 +86,8 @@ public:
     std::unique_ptr<CCodecFile> m_pFile;
     bool m_bOpen = false;
     bool m_bInvertCmyk = true;
+    // Memory the last header read said a full-size decode of this picture takes (0: unknown).
+    std::uint64_t m_nFullSizeCost = 0;
 
 private:
     bool OpenForWriting();

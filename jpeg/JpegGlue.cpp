@@ -37,6 +37,30 @@ void OutputMessage(j_common_ptr cinfo) {
     std::longjmp(*jump, 1);
 }
 
+// Warnings are counted as the standard manager counts them; a marker met inside the entropy-coded
+// data (the data ended before the scan did) is remembered, so that the reader can stop decoding
+// rows the file holds nothing for.
+void EmitMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0) {
+        return; // trace messages
+    }
+    auto* error = reinterpret_cast<SJpegErrorManager*>(cinfo->err);
+    ++error->pub.num_warnings;
+    if (error->pub.msg_code == JWRN_HIT_MARKER && cinfo->is_decompressor && !error->dataEnded) {
+        auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        error->dataEnded = true;
+        error->endScan = d->input_scan_number;
+        error->endBlockRow = d->input_iMCU_row;
+    }
+}
+
+void CountScans(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kJpegMaxScans) {
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION); // any fatal code: the reader only sees the failure
+    }
+}
+
 void InitSource(j_decompress_ptr cinfo) {
     reinterpret_cast<SFileSource*>(cinfo->src)->startOfFile = TRUE;
 }
@@ -107,8 +131,26 @@ jpeg_error_mgr* JpegStdError(SJpegErrorManager& error) {
     jpeg_error_mgr* pub = jpeg_std_error(&error.pub);
     pub->error_exit = ErrorExit;
     pub->output_message = OutputMessage;
+    pub->emit_message = EmitMessage;
     error.jump = nullptr;
+    JpegClearDataEnd(error);
     return pub;
+}
+
+void JpegClearDataEnd(SJpegErrorManager& error) {
+    error.dataEnded = false;
+    error.endScan = 0;
+    error.endBlockRow = 0;
+}
+
+void JpegLimitScans(j_decompress_ptr cinfo) {
+    if (cinfo->progress == nullptr) {
+        auto* monitor = static_cast<jpeg_progress_mgr*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(jpeg_progress_mgr)));
+        *monitor = jpeg_progress_mgr{};
+        monitor->progress_monitor = CountScans;
+        cinfo->progress = monitor;
+    }
 }
 
 void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file) {

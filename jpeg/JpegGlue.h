@@ -19,6 +19,11 @@ constexpr int kJpegFileBufferSize = 4096;
 struct SJpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf* jump;
+    // Set when the compressed data ran out inside a scan (the library then goes on with zeros):
+    // the scan it happened in and the row of blocks (iMCU row) it reached.
+    bool dataEnded;
+    int endScan;
+    unsigned endBlockRow;
 };
 
 struct SJpegDecompressor {
@@ -31,8 +36,18 @@ struct SJpegCompressor {
     SJpegErrorManager error;
 };
 
-// Sets up the standard error manager with the replaced error_exit and silent messages.
+// Sets up the standard error manager with the replaced error_exit, silent messages and the
+// recording of data that end early.
 jpeg_error_mgr* JpegStdError(SJpegErrorManager& error);
+
+// Forgets an early end recorded by an earlier decode.
+void JpegClearDataEnd(SJpegErrorManager& error);
+
+// Installs a progress monitor that fails the decode once a file holds more than kJpegMaxScans
+// scans: every scan costs a pass over all blocks, so a small file of many empty scans would
+// otherwise keep the decoder busy for minutes. Real progressive files have about ten.
+constexpr int kJpegMaxScans = 500;
+void JpegLimitScans(j_decompress_ptr cinfo);
 
 void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file);
 void jpeg_cfile_dest(j_compress_ptr cinfo, CCodecFile* file);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -17,6 +18,14 @@ namespace {
 std::int32_t ZoomPercent(double zoom) {
     return TruncToInt(zoom * 100.0 + 1e-7);
 }
+
+// What a data file may say, held to what the drawing can take: a pan beyond half the largest
+// device coordinate can never be reached by panning (the limit is half the drawn size beyond the
+// view), and zooms beyond 0.01 to 10000 show nothing a user could tell apart. Held there, no later
+// turn, scaling or clamp of the pan can overflow.
+constexpr std::int32_t kMaxPan = std::numeric_limits<std::int32_t>::max() / 2;
+constexpr std::int32_t kMinZoomPercent = 1;
+constexpr std::int32_t kMaxZoomPercent = 1000000;
 
 } // namespace
 
@@ -32,6 +41,7 @@ CPicture& CPicture::operator=(const CPicture& other) {
     m_strFile = other.m_strFile;
     m_crBackground = other.m_crBackground;
     m_bLoaded = other.m_bLoaded;
+    m_bLoadFailed = other.m_bLoadFailed;
     m_bTrueColor = other.m_bTrueColor;
     ReleasePalette();
     if (other.m_pPaletteBlock != nullptr) {
@@ -83,15 +93,17 @@ std::string CPicture::FormatState() {
 
 void CPicture::ParseState(const std::string& line, bool remember) {
     std::string record = GetField(line, 0, ';');
-    double zoom = TextToInt(GetField(line, 1, ';')) * 0.01;
+    const int zoomPercent = TextToInt(GetField(line, 1, ';'));
+    double zoom =
+        zoomPercent > 0 ? std::clamp(zoomPercent, kMinZoomPercent, kMaxZoomPercent) * 0.01 : 0.0;
     std::string pan = GetField(line, 2, ';');
     m_bHidden = TextToInt(GetField(line, 3, ';')) == 1 ? 1 : 0;
 
     m_transform.SetText(record);
     m_nRotation = m_transform.m_nRotation;
     m_dZoom = zoom > 0.0 ? zoom : 1.0;
-    m_nPanX = TextToInt(GetField(pan, 0, ','));
-    m_nPanY = TextToInt(GetField(pan, 1, ','));
+    m_nPanX = std::clamp<std::int32_t>(TextToInt(GetField(pan, 0, ',')), -kMaxPan, kMaxPan);
+    m_nPanY = std::clamp<std::int32_t>(TextToInt(GetField(pan, 1, ',')), -kMaxPan, kMaxPan);
     m_nEnlargedPanX = 0;
     m_nEnlargedPanY = 0;
     m_dBaseScale = 1.0;

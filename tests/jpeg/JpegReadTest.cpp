@@ -233,7 +233,8 @@ TEST(JpegRead, BrokenFilesFail) {
 }
 
 TEST(JpegRead, APictureLargerThanMemoryFailsCleanly) {
-    // A small file whose frame header promises 65500 x 65500 pixels.
+    // A small file whose frame header promises 65500 x 65500 pixels: refused from its header,
+    // with nothing allocated and no file left open.
     std::string bytes = Flat(16, 16);
     std::size_t sof = bytes.find("\xFF\xC0", 0, 2);
     ASSERT_NE(sof, std::string::npos);
@@ -244,12 +245,7 @@ TEST(JpegRead, APictureLargerThanMemoryFailsCleanly) {
     CTempFolder folder;
     std::string path = folder.WriteFile("huge.jpg", bytes);
     CJpegFile codec;
-    ASSERT_TRUE(codec.Open(path, CJpegFile::modeRead));
-    codec.BuildSizeList();
-    SIZE largest = codec.m_sizes.Largest();
-    EXPECT_EQ(largest.cx, 65500);
-    codec.SetOutput(largest, PixelRGB24);
-    CImageBuffer buffer(CRect(0, 0, largest.cx, largest.cy));
-    EXPECT_FALSE(codec.Read(buffer));
-    EXPECT_FALSE(buffer.HasPixels());
+    EXPECT_FALSE(codec.Open(path, CJpegFile::modeRead));
+    EXPECT_FALSE(codec.m_bOpen);
+    EXPECT_GT(codec.m_nFullSizeCost, kDecodeBudget);
 }
