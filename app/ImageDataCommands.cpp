@@ -9,16 +9,22 @@
 
 namespace {
 
-// The key of a picture in its roll's section: its file name as the folder listing spells it.
-std::string PictureKey(const CPicture& picture) {
-    std::string folder, name;
-    SplitPath(picture.m_strFile, folder, name);
-    return name;
-}
-
 // The roll's pictures: m_nPictures, never more than are held.
 int RollPictureCount(const CViewerDlg& dlg) {
     return std::clamp(dlg.m_nPictures, 0, static_cast<int>(dlg.m_pictures.size()));
+}
+
+// The keys of the roll's pictures in their section: the file names as the folder listing spells
+// them, escaped where a name cannot stand as a key, and kept apart where names differ only in case.
+std::vector<std::string> PictureKeys(const CViewerDlg& dlg) {
+    std::vector<std::string> names;
+    const int n = RollPictureCount(dlg);
+    for (int i = 0; i < n; ++i) {
+        std::string folder, name;
+        SplitPath(dlg.m_pictures[i].m_strFile, folder, name);
+        names.push_back(name);
+    }
+    return DataFileKeys(names);
 }
 
 } // namespace
@@ -48,8 +54,9 @@ int CViewerDlg::SaveAllStates(int nPromptId) {
     }
     CWaitCursor wait;
     const int n = RollPictureCount(*this);
+    const std::vector<std::string> keys = PictureKeys(*this);
     for (int i = 0; i < n; ++i) {
-        m_dataFile.SetValue(PictureKey(m_pictures[i]), m_pictures[i].FormatState());
+        m_dataFile.SetValue(keys[i], m_pictures[i].FormatState());
     }
     if (!m_dataFile.SaveSection()) {
         return 2; // the write error has been shown; the pictures stay modified
@@ -75,7 +82,8 @@ void CViewerDlg::OnSaveData() {
     }
     CWaitCursor wait;
     CPicture& current = m_pictures[m_nCurPicture];
-    const std::string key = PictureKey(current);
+    const std::vector<std::string> keys = PictureKeys(*this);
+    const std::string key = keys[m_nCurPicture];
     bool saved = false;
     if (m_dataFile.m_bHasEntries) {
         m_dataFile.SetValue(key, current.FormatState());
@@ -84,8 +92,7 @@ void CViewerDlg::OnSaveData() {
         // A new section: one entry per picture, and only the current picture's changes.
         const std::string fresh = CPicture().FormatState();
         for (int i = 0; i < n; ++i) {
-            m_dataFile.SetValue(PictureKey(m_pictures[i]),
-                                i == m_nCurPicture ? current.FormatState() : fresh);
+            m_dataFile.SetValue(keys[i], i == m_nCurPicture ? current.FormatState() : fresh);
         }
         saved = m_dataFile.SaveSection();
     }

@@ -39,6 +39,7 @@ BOOL CViewerDlg::LoadRoll(int nRoll) {
     // The enlarged copy was made from a picture object that no longer exists, with a state the
     // new one may not share (changes discarded at the switch): decode it afresh when next shown.
     m_viewPicture.m_bLoaded = false;
+    m_viewPicture.m_bLoadFailed = false;
     m_nCurPicture = 0;
     SetViewModeButtons(2);
     m_nViewMode = 2;
@@ -52,12 +53,17 @@ BOOL CViewerDlg::RestorePictureStates() {
     if (!m_dataFile.LoadSection(strRoll))
         return FALSE;
     if (!m_dataFile.m_lines.empty()) {
-        for (CPicture& picture : m_pictures) {
+        std::vector<std::string> names;
+        for (const CPicture& picture : m_pictures) {
             std::string strFolder, strName;
             SplitPath(picture.m_strFile, strFolder, strName);
-            const std::string strState = m_dataFile.GetValue(strName);
+            names.push_back(strName);
+        }
+        const std::vector<std::string> keys = DataFileKeys(names);
+        for (std::size_t i = 0; i < m_pictures.size(); ++i) {
+            const std::string strState = m_dataFile.GetValue(keys[i]);
             if (!strState.empty())
-                picture.ParseState(strState, true);
+                m_pictures[i].ParseState(strState, true);
         }
     }
     return TRUE;

@@ -19,6 +19,9 @@ std::string MountInfoFile() {
 std::string LabelFolder() {
     return g_sources.labelFolder.empty() ? "/dev/disk/by-label" : g_sources.labelFolder;
 }
+std::string UuidFolder() {
+    return g_sources.uuidFolder.empty() ? "/dev/disk/by-uuid" : g_sources.uuidFolder;
+}
 std::string BlockFolder() {
     return g_sources.blockFolder.empty() ? "/sys/dev/block" : g_sources.blockFolder;
 }
@@ -72,9 +75,20 @@ bool ParseMountLine(const std::string& line, MountEntry& entry) {
         return false;
     while (in >> field && field != "-") {
     }
-    std::string type, source;
+    std::string type, source, superOptions;
     if (field != "-" || !(in >> type >> source))
         return false;
+    in >> superOptions;
+    // Read-only when the mount or the file system under it says so.
+    auto hasRo = [](const std::string& list) {
+        std::istringstream items(list);
+        std::string item;
+        while (std::getline(items, item, ','))
+            if (item == "ro")
+                return true;
+        return false;
+    };
+    entry.bReadOnly = hasRo(options) || hasRo(superOptions);
     size_t colon = device.find(':');
     if (colon == std::string::npos)
         return false;
@@ -216,6 +230,21 @@ DriveType DriveTypeOfMount(const MountEntry& mount) {
     return DriveType::Fixed;
 }
 
+namespace {
+
+// The name of the link in `folder` that points at the device, unescaped; empty when none does.
+std::string LinkNameFor(const std::string& folder, const std::string& device) {
+    for (const FindEntry& entry : FindFiles(folder + "/*")) {
+        if (entry.name == "." || entry.name == "..")
+            continue;
+        if (RealPath(entry.path) == device)
+            return UnescapeHex(entry.name);
+    }
+    return {};
+}
+
+} // namespace
+
 bool GetVolumeLabel(const std::string& path, std::string& label) {
     MountEntry mount;
     if (!MountOfExisting(path, mount))
@@ -223,19 +252,30 @@ bool GetVolumeLabel(const std::string& path, std::string& label) {
     std::string device = RealPath(mount.source);
     if (device.empty())
         return false;
-    for (const FindEntry& entry : FindFiles(LabelFolder() + "/*")) {
-        if (entry.name == "." || entry.name == "..")
-            continue;
-        if (RealPath(entry.path) == device) {
-            label = UnescapeHex(entry.name);
-            return !label.empty();
-        }
-    }
+    label = LinkNameFor(LabelFolder(), device);
+    if (!label.empty())
+        return true;
     if (mount.fsType == "iso9660") {
         label = ReadIsoVolumeId(device);
         return !label.empty();
     }
     return false;
+}
+
+bool GetVolumeUuid(const std::string& path, std::string& uuid) {
+    MountEntry mount;
+    if (!MountOfExisting(path, mount))
+        return false;
+    const std::string device = RealPath(mount.source);
+    if (device.empty())
+        return false;
+    uuid = LinkNameFor(UuidFolder(), device);
+    return !uuid.empty();
+}
+
+bool IsReadOnlyMount(const std::string& path) {
+    MountEntry mount;
+    return MountOfExisting(path, mount) && mount.bReadOnly;
 }
 
 void SetDriveSources(const DriveSources& sources) {

@@ -12,7 +12,8 @@ struct MountEntry {
     unsigned nMajor = 0, nMinor = 0; // the device numbers of the mounted file system
     std::string mountPoint;
     std::string fsType;
-    std::string source; // the mounted device, e.g. /dev/sr0
+    std::string source;     // the mounted device, e.g. /dev/sr0
+    bool bReadOnly = false; // mounted read-only (a write-protected medium is mounted so)
 };
 
 // The mount table, in the order the system lists it; empty when it cannot be read.
@@ -38,11 +39,20 @@ DriveType GetDriveType(const std::string& path);
 // system has no label or it cannot be read.
 bool GetVolumeLabel(const std::string& path, std::string& label);
 
-// Test seam: where the mount table, the label links (/dev/disk/by-label) and the block devices by
-// number (/sys/dev/block) are read from. Empty fields mean the system's own.
+// The file system's UUID as the system's UUID links name it. False when it has none or it cannot
+// be read.
+bool GetVolumeUuid(const std::string& path, std::string& uuid);
+
+// True when the file system holding the existing `path` is mounted read-only.
+bool IsReadOnlyMount(const std::string& path);
+
+// Test seam: where the mount table, the label links (/dev/disk/by-label), the block devices by
+// number (/sys/dev/block) and the UUID links (/dev/disk/by-uuid) are read from. Empty fields mean
+// the system's own.
 struct DriveSources {
     std::string mountInfo;
     std::string labelFolder;
     std::string blockFolder;
+    std::string uuidFolder;
 };
 void SetDriveSources(const DriveSources& sources);

@@ -1,4 +1,5 @@
-// Where the image data file lives: beside the pictures, or in a local copy for a CD-ROM.
+// Where the image data file lives: beside the pictures, or in a local copy for a medium that
+// cannot be written.
 
 #include "state/ImageDataStore.h"
 
@@ -8,6 +9,9 @@
 #include "state/ProfileFile.h"
 #include "util/PathUtil.h"
 
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -35,6 +39,42 @@ std::string SafeFileName(const std::string& name) {
     return safe;
 }
 
+namespace {
+
+// FNV-1a, 64 bits: a short name for a path that stays the same from run to run.
+std::string PathDigest(const std::string& path) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : path) {
+        hash = (hash ^ c) * 1099511628211ULL;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The local copy's file name for a medium: its label, else its file system's UUID, else the
+// picture root's path, so that two media without a label never share one file.
+std::string LocalCopyName(const std::string& root, const std::string& volume) {
+    std::string name;
+    if (GetVolumeLabel(volume, name) && !(name = SafeFileName(name)).empty()) {
+        return name + ".ini";
+    }
+    if (GetVolumeUuid(volume, name) && !name.empty()) {
+        // A UUID is hex digits and dashes; it is kept whole (a disc's is its creation time to
+        // the hundredth of a second), anything else in it made harmless.
+        name = name.substr(0, 64);
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') {
+                c = '_';
+            }
+        }
+        return "ImgData-" + name + ".ini";
+    }
+    return "ImgData-" + PathDigest(root) + ".ini";
+}
+
+} // namespace
+
 void CProfileFile::Locate(const std::string& root) {
     const std::string rootData = JoinPath(root, DataFileName());
     m_strWritePath = rootData;
@@ -45,22 +85,19 @@ void CProfileFile::Locate(const std::string& root) {
     SplitPathWithDrive(root, drive, folder, name);
     const std::string volume = drive.empty() ? root : drive;
     const std::string localFolder = LocalDataFolder();
-    if (GetDriveType(volume) == DriveType::CdRom && !localFolder.empty()) {
-        std::string label;
-        if (!GetVolumeLabel(volume, label)) {
-            label.clear();
-        }
-        label = SafeFileName(label);
-        if (label.empty()) {
-            label = "ImgData";
-        }
-        const std::string local = JoinPath(localFolder, label + ".ini");
+    // A CD, and any other medium that cannot be written (a write-protected stick, a read-only
+    // mount, a mounted disc image), keeps its states in a local copy.
+    const bool readOnly = GetDriveType(volume) == DriveType::CdRom || IsReadOnlyMount(root);
+    if (readOnly && !localFolder.empty()) {
+        const std::string local = JoinPath(localFolder, LocalCopyName(root, volume));
         m_strWritePath = local;
         if (PathExists(local, false)) {
             m_strReadPath = local;
         } else {
             CreateFolderPath(localFolder);
             if (CopyFile(rootData, local, true)) {
+                // The copy keeps the disc's read-only bits; it is ours to write.
+                SetReadOnly(local, false);
                 m_bCopied = true;
                 m_strReadPath = local;
             }

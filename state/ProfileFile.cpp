@@ -2,6 +2,7 @@
 #include "state/ProfileFile.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/Files.h"
 #include "resources/Strings.h"
@@ -30,7 +31,63 @@ bool beginsHeader(const std::string& line) {
     return !line.empty() && line[0] == '[';
 }
 
+// The key of an entry line: the text before its first "="; empty for a line without one.
+std::string keyOf(const std::string& line) {
+    const size_t equals = line.find('=');
+    return equals == std::string::npos ? std::string() : line.substr(0, equals);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A name that cannot stand as a key as it is written: it would start a section or a comment, end
+// the key early, break the line, or lose blanks to readers that trim them; or it starts with the
+// quote that marks an escaped key.
+bool needsEscape(const std::string& name) {
+    if (name.empty() || name[0] == '[' || name[0] == ';' || name[0] == '"' || isBlank(name[0]) ||
+        isBlank(name.back()))
+        return true;
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return c == '=' || u < 0x20 || u == 0x7F;
+    });
+}
+
 } // namespace
+
+std::string DataFileKey(const std::string& name, bool exactCase) {
+    if (!exactCase && !needsEscape(name))
+        return name;
+    static const char kHex[] = "0123456789abcdef";
+    std::string key = "\"";
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\' || c == '=' || c == '[' || c == ';' ||
+            (exactCase && letter)) {
+            key += '\\';
+            key += 'x';
+            key += kHex[u >> 4];
+            key += kHex[u & 15];
+        } else {
+            key += c;
+        }
+    }
+    return key + "\"";
+}
+
+std::vector<std::string> DataFileKeys(const std::vector<std::string>& names) {
+    std::vector<std::string> keys;
+    std::set<std::string> seen; // names in lower case
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        std::string folded = name;
+        std::transform(folded.begin(), folded.end(), folded.begin(), lowerAscii);
+        keys.push_back(DataFileKey(name, !seen.insert(folded).second));
+    }
+    return keys;
+}
 
 std::string CProfileFile::SectionHeader(const std::string& roll) {
     return "[Roll" + roll + "]";
@@ -76,7 +133,14 @@ bool CProfileFile::ReadSection(const std::string& roll, const std::string& path)
         m_lines.push_back(m_strSection); // spelled as the system builds it, whatever the file says
         ++line;
     }
+    std::set<std::string> keys; // in lower case
     for (; line != fileLines.end() && !IsSectionBoundary(*line); ++line) {
+        // Of two keys that differ only in case the first is the entry; the twin is dropped, and
+        // the next save removes it from the file.
+        std::string key = keyOf(*line);
+        std::transform(key.begin(), key.end(), key.begin(), lowerAscii);
+        if (!key.empty() && !keys.insert(key).second)
+            continue;
         m_lines.push_back(*line);
         m_bHasEntries = true;
     }
@@ -117,13 +181,21 @@ bool CProfileFile::SetLineValue(std::vector<std::string>& lines, const std::stri
     // The section ends where reading ends it: at an empty line or the next header. An entry
     // placed beyond an empty line would never be read back; one placed in another roll's section
     // (the unnamed section's lines come before the first header) would be taken as that roll's.
-    for (; line != lines.end() && !line->empty() && !beginsHeader(*line); ++line) {
+    auto found = lines.end();
+    while (line != lines.end() && !line->empty() && !beginsHeader(*line)) {
         if (startsWithKey(*line, key)) {
-            *line = entry;
-            return true;
+            if (found == lines.end()) {
+                *line = entry;
+                found = line;
+            } else {
+                line = lines.erase(line); // a twin differing only in case
+                continue;
+            }
         }
+        ++line;
     }
-    lines.insert(line, entry);
+    if (found == lines.end())
+        lines.insert(line, entry);
     return true;
 }
 
@@ -132,8 +204,6 @@ template <typename Merge> bool CProfileFile::RewriteWriteFile(Merge merge) {
         AfxMessageBox(130, MbIcon::Stop, MbButtons::Ok, m_strWritePath);
         return false;
     };
-    if (!ClearReadOnly(m_strWritePath))
-        return fail();
     std::string folder, name;
     SplitPath(m_strWritePath, folder, name);
     if (!folder.empty())
@@ -174,11 +244,6 @@ bool CProfileFile::SaveSection() {
 }
 
 bool CProfileFile::SaveValue(const std::string& key) {
-    // The write file is made writable before the key is looked at, whether or not it is saved.
-    if (!ClearReadOnly(m_strWritePath)) {
-        AfxMessageBox(130, MbIcon::Stop, MbButtons::Ok, m_strWritePath);
-        return false;
-    }
     const std::string value = GetValue(key);
     if (value.empty())
         return false;

@@ -12,6 +12,18 @@
 #include <string>
 #include <vector>
 
+// The key a picture file name is stored under. A name that can stand as a key is the key itself,
+// as every earlier data file has it. Any other (beginning with "[", ";" or a quote or a blank,
+// ending with a blank, holding "=" or a control character such as a line break) is written in
+// quotes with those characters as \xHH, a form no plain name takes, so it reads back exactly.
+// With `exactCase` every letter is escaped too, which keeps the key apart from every other name
+// when keys are compared without regard to case.
+std::string DataFileKey(const std::string& name, bool exactCase = false);
+// The keys of a roll's pictures, in order: a name equal to an earlier one but for letter case
+// (Case.jpg after case.jpg, possible on a case-sensitive disk) gets its exact-case key, so the two
+// pictures keep separate states.
+std::vector<std::string> DataFileKeys(const std::vector<std::string>& names);
+
 class CProfileFile {
 public:
     CProfileFile() = default;
@@ -23,12 +35,14 @@ public:
     // gives false quietly, an unreadable one shows the read error.
     bool ReadSection(const std::string& roll, const std::string& path);
 
-    // The value of `key` in the loaded section, or empty text.
+    // The value of `key` in the loaded section, or empty text. Of keys differing only in case the
+    // first in the file counts.
     std::string GetValue(const std::string& key) const;
     // Sets `key`=`value` in the loaded section (memory only).
     bool SetValue(const std::string& key, const std::string& value);
     // Sets `key`=`value` in the section `header` (empty: the unnamed section) of any line array,
-    // adding the section in roll order when it is missing.
+    // adding the section in roll order when it is missing. Later entries whose key differs only
+    // in case are removed.
     static bool SetLineValue(std::vector<std::string>& lines, const std::string& header,
                              const std::string& key, const std::string& value);
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -39,6 +41,7 @@ private:
     int m_fd;
 };
 
+// Reads the whole file, refusing more than kMaxDataFileBytes.
 bool readAll(int fd, std::string& text) {
     text.clear();
     char buffer[65536];
@@ -50,6 +53,10 @@ bool readAll(int fd, std::string& text) {
             return false;
         if (n == 0)
             return true;
+        if (static_cast<long long>(text.size()) + n > kMaxDataFileBytes) {
+            errno = EFBIG;
+            return false;
+        }
         text.append(buffer, static_cast<size_t>(n));
     }
 }
@@ -67,18 +74,21 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-// The file a path names, with a symbolic link followed, so that a save replaces the link's target
-// rather than the link.
-std::string resolvedPath(const std::string& path) {
+// Opens a file for reading without blocking (a FIFO would wait for a writer for ever) and only
+// when it is a regular file; -1 otherwise, with errno set.
+int openRegular(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    std::string result(real);
-    std::free(real);
-    return result;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    // Reads of a regular file never block anyway; later writes should not be short.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 std::string folderOf(const std::string& path) {
@@ -115,7 +125,7 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
-    CFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    CFd fd(openRegular(path, O_RDONLY));
     std::string text;
     if (fd.Get() < 0 || !readAll(fd.Get(), text))
         return false;
@@ -123,72 +133,127 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
-CLockedTextFile::~CLockedTextFile() {
-    if (m_fd < 0)
+namespace {
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// True for the name of a temporary file this code makes for `name`: "." + name + "." and the six
+// characters mkstemp fills in.
+bool isOurTemporary(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporaries of `name` that saves killed before their rename left behind.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
         return;
-    // A file this save created but never filled goes again: an empty data file left by a failed
-    // first save would pass for a real one (a local copy that is never seeded from the disc).
-    if (m_bCreated)
-        ::unlink(m_strPath.c_str());
-    ::close(m_fd); // releases the lock
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isOurTemporary(entry->d_name, name))
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime > kStaleTemporarySeconds)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+CLockedTextFile::~CLockedTextFile() {
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // releases the lock
 }
 
 bool CLockedTextFile::Open(const std::string& path) {
-    m_strPath = resolvedPath(path);
-    // A saver that waited for the lock may find the file replaced by the saver before it: it then
-    // locks the new file instead, so the merge always starts from the latest contents.
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        CFd fd(::open(m_strPath.c_str(), O_RDWR | O_CLOEXEC));
-        bool created = false;
-        if (fd.Get() < 0 && errno == ENOENT) {
-            fd.Reset(::open(m_strPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (fd.Get() < 0 && errno == EEXIST)
-                continue; // another saver made it just now
-            created = fd.Get() >= 0;
-        }
-        if (fd.Get() < 0)
+    m_strPath = path;
+    const int lockFd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd < 0)
+        return false;
+    m_lockFd = lockFd;
+    int rc;
+    do {
+        rc = ::flock(m_lockFd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0)
+        return false;
+
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
             return false;
-        int rc;
-        do {
-            rc = ::flock(fd.Get(), LOCK_EX);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0)
-            return false;
-        struct stat locked {};
-        struct stat named {};
-        if (::fstat(fd.Get(), &locked) != 0)
-            return false;
-        if (::stat(m_strPath.c_str(), &named) == 0 && named.st_dev == locked.st_dev &&
-            named.st_ino == locked.st_ino) {
-            m_fd = fd.Release();
-            m_bCreated = created;
-            return true;
-        }
+        m_bExists = false;
+        return true;
     }
-    errno = EAGAIN;
-    return false;
+    m_bLink = S_ISLNK(st.st_mode);
+    if (m_bLink) {
+        // What the link names is read, if it is a data file at all; it is never written.
+        struct stat target {};
+        m_bExists = ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+        return true;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL; // a folder, a FIFO or a device in the data file's place
+        return false;
+    }
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        errno = EACCES; // read-only stays read-only
+        return false;
+    }
+    m_bExists = true;
+    return true;
 }
 
 bool CLockedTextFile::ReadLines(std::vector<std::string>& lines) {
     lines.clear();
+    if (m_lockFd < 0)
+        return false;
+    if (!m_bExists)
+        return true;
+    CFd fd(openRegular(m_strPath, O_RDONLY));
     std::string text;
-    if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) < 0 || !readAll(m_fd, text))
+    if (fd.Get() < 0 || !readAll(fd.Get(), text))
         return false;
     lines = SplitTextLines(text);
     return true;
 }
 
 bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
-    struct stat old {};
-    if (m_fd < 0 || ::fstat(m_fd, &old) != 0)
+    if (m_lockFd < 0)
         return false;
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    struct stat old {};
+    const bool keepMode = m_bExists && !m_bLink && ::stat(m_strPath.c_str(), &old) == 0;
 
     const std::string folder = folderOf(m_strPath);
     const std::string name = m_strPath.substr(m_strPath.rfind('/') + 1);
+    removeStaleTemporaries(folder, name);
     std::string tempPath = folder + "/." + name + ".XXXXXX";
     CFd temp(::mkostemp(tempPath.data(), O_CLOEXEC));
-    if (temp.Get() < 0)
+    if (temp.Get() < 0) {
+        if ((errno == EACCES || errno == EPERM) && keepMode)
+            return ReplaceInPlace(text);
         return false;
+    }
     // Removes the temporary file on every way out but the successful rename.
     struct TempRemover {
         const std::string* path;
@@ -198,14 +263,9 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
         }
     } remover{&tempPath};
 
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    if (::fchmod(temp.Get(), old.st_mode & 07777) != 0)
+    if (::fchmod(temp.Get(), keepMode ? (old.st_mode & 07777) : newFileMode()) != 0)
         return false;
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+    if (keepMode && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
         ::fchown(temp.Get(), old.st_uid, old.st_gid) != 0) {
         // Only a privileged process can give the file back to its owner; the contents matter more.
     }
@@ -216,12 +276,25 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
         errno = EIO;
         return false;
     }
+    // The rename replaces a symbolic link itself, never the file it names.
     if (::rename(tempPath.c_str(), m_strPath.c_str()) != 0)
         return false;
     remover.path = nullptr;
-    m_bCreated = false;
     syncFolder(folder);
     return true;
+}
+
+// The folder takes no new file: the data file is rewritten where it is, under the lock. An
+// interruption can leave it part old, part new, which is why this is only the fallback.
+bool CLockedTextFile::ReplaceInPlace(const std::string& text) {
+    CFd fd(::open(m_strPath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    return writeAll(fd.Get(), text) &&
+           ::ftruncate(fd.Get(), static_cast<off_t>(text.size())) == 0 && ::fsync(fd.Get()) == 0 &&
+           fd.Close();
 }
 
 void SetReplaceHook(std::function<bool(const std::string& tempPath)> hook) {

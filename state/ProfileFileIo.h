@@ -7,18 +7,31 @@
 #include <string>
 #include <vector>
 
+// The largest data file that is read: a roll of a thousand pictures takes about 50 KB, so
+// 16 MB holds hundreds of discs' worth. A larger "data file" (a link to a device, a huge file
+// put in its place) is treated as unreadable instead of filling memory.
+constexpr long long kMaxDataFileBytes = 16LL << 20;
+
 // Reads every line of a text file, without its line end. False if the file cannot be opened or
-// read; `lines` is then left empty.
+// read, is not a regular file (a FIFO, a device or a folder: opened without blocking, never
+// waited on) or is larger than kMaxDataFileBytes; `lines` is then left empty.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 
 // Splits text into lines at LF, dropping one CR before each LF. A last line without a line end is
 // still a line; text ending in a line end gives no empty line after it.
 std::vector<std::string> SplitTextLines(const std::string& text);
 
-// The data file opened for a save: holds an exclusive advisory lock on it from `Open` until
-// destruction, so two viewers saving into the same file take turns over their read-merge-write.
-// `Replace` writes the new contents to a temporary file in the same folder and renames it over the
-// data file, so an interrupted save leaves either the old file or the new one, never a part.
+// The data file opened for a save. An exclusive advisory lock on its folder is held from `Open`
+// until destruction, so two viewers saving into the same file take turns over their
+// read-merge-write (the folder is locked, not the file, because the file may not exist yet and
+// is replaced by every save). `Replace` writes the new contents to a temporary file in the same
+// folder and renames it over the data file, so an interrupted save leaves either the old file or
+// the new one, never a part, and never an empty one.
+//
+// A data file that is a symbolic link is read through the link, but replaced by a regular file:
+// a save never writes into the link's target. A read-only data file (no write permission bit)
+// is refused by `Open`: the save fails and changes nothing. When the folder refuses the
+// temporary file but the data file itself is writable, the file is rewritten in place.
 class CLockedTextFile {
 public:
     CLockedTextFile() = default;
@@ -26,19 +39,23 @@ public:
     CLockedTextFile(const CLockedTextFile&) = delete;
     CLockedTextFile& operator=(const CLockedTextFile&) = delete;
 
-    // Opens the file for reading and writing and locks it. A missing file is created empty, and
-    // removed again unless `Replace` fills it.
     bool Open(const std::string& path);
-    // Every line of the file as it is on disk now.
+    // Every line of the file as it is on disk now (none when it does not exist yet).
     bool ReadLines(std::vector<std::string>& lines);
     // Replaces the file by `lines`, each followed by CR LF, keeping its permission bits.
     bool Replace(const std::vector<std::string>& lines);
 
 private:
-    int m_fd = -1;
-    bool m_bCreated = false; // Open created the file and nothing has replaced it yet
-    std::string m_strPath;   // the file the lock is on (a symbolic link resolved)
+    bool ReplaceInPlace(const std::string& text);
+    int m_lockFd = -1;
+    bool m_bExists = false; // a regular file (or a link to one) was there at Open
+    bool m_bLink = false;   // the path is a symbolic link
+    std::string m_strPath;
 };
+
+// Temporary files of earlier saves that were killed before their rename are removed by the next
+// save once they are older than this (a younger one may belong to a save running right now).
+constexpr int kStaleTemporarySeconds = 60;
 
 // Test seam: called with the temporary file's path after it was written and closed, just before it
 // replaces the data file. Returning false fails the save there, as a failed rename would.

@@ -27,7 +27,7 @@ public:
                             "2 1 8:16 / " +
                             folder + " rw - " + fsType + " /dev/sdb rw\n";
         SetDriveSources(
-            {m_temp.WriteFile("mountinfo", table), m_temp / "labels", m_temp / "block"});
+            {m_temp.WriteFile("mountinfo", table), m_temp / "labels", m_temp / "block", {}});
     }
     ~CFakeMount() { SetDriveSources({}); }
 

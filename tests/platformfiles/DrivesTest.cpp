@@ -39,7 +39,7 @@ protected:
         mount("0:52", root + "/ram", "tmpfs", "tmpfs");
         mount("0:53", root + "/stick", "udf", "/dev/sr1");
         SetDriveSources(
-            {m_temp.WriteFile("mountinfo", table), m_temp / "by-label", m_temp / "block"});
+            {m_temp.WriteFile("mountinfo", table), m_temp / "by-label", m_temp / "block", {}});
     }
     void TearDown() override { SetDriveSources({}); }
 
@@ -113,7 +113,7 @@ TEST_F(DrivesTest, VolumeLabels) {
 }
 
 TEST_F(DrivesTest, UnreadableTableMeansOneRootMount) {
-    SetDriveSources({m_temp / "no-mountinfo", {}, {}});
+    SetDriveSources({m_temp / "no-mountinfo", {}, {}, {}});
     EXPECT_TRUE(ReadMountTable().empty());
     EXPECT_EQ(MountPointOf(m_temp / "cd"), "/");
     EXPECT_EQ(GetDriveType(m_temp / "cd"), DriveType::Fixed);

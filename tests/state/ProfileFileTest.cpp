@@ -312,25 +312,33 @@ TEST_F(ProfileFileTest, SaveSectionWithNothingLoadedWritesNothing) {
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
-TEST_F(ProfileFileTest, ReadOnlyFileMadeWritableAndPermissionsKept) {
+TEST_F(ProfileFileTest, ReadOnlyFileStaysReadOnlyAndPermissionsKept) {
     struct Case {
-        mode_t before, after;
+        mode_t mode;
+        bool saved;
     };
-    // A read-only file (as copied from a disc) gets its owner's write permission back; the other
-    // bits survive the replacement of the file.
-    for (const Case c : {Case{0444, 0644}, Case{0640, 0640}, Case{0604, 0604}}) {
-        SCOPED_TRACE(c.before);
+    // A read-only data file is the user's word: the save fails with the write error and changes
+    // nothing, the file's mode included. A writable one keeps its other bits through the
+    // replacement of the file.
+    for (const Case c :
+         {Case{0444, false}, Case{0400, false}, Case{0640, true}, Case{0604, true}}) {
+        SCOPED_TRACE(c.mode);
+        ScriptMessageBoxes({});
         const std::string path = Path("ImgData.ini");
+        ::chmod(path.c_str(), 0644);
         writeFile(path, "[Roll1]\r\na=1\r\n");
-        ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         CProfileFile profile = Profile();
         ASSERT_TRUE(profile.LoadSection("1"));
         profile.SetValue("a", "2");
-        ASSERT_TRUE(profile.SaveSection());
-        EXPECT_EQ(readFile(path), "[Roll1]\r\na=2\r\n");
+        EXPECT_EQ(profile.SaveSection(), c.saved);
+        EXPECT_EQ(profile.SaveValue("a"), c.saved);
+        EXPECT_EQ(readFile(path), c.saved ? "[Roll1]\r\na=2\r\n" : "[Roll1]\r\na=1\r\n");
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, c.after);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(RecordedMessageBoxes().size(), c.saved ? 0u : 2u);
+        EXPECT_EQ(folderEntries(m_dir), Lines{"ImgData.ini"});
     }
 }
 
@@ -344,14 +352,10 @@ TEST_F(ProfileFileTest, SaveValueRewritesOneEntry) {
     EXPECT_EQ(readFile(Path("ImgData.ini")), "[Roll1]\r\na=new\r\nb=2\r\n[Roll2]\r\na=9\r\n");
     EXPECT_TRUE(profile.m_bWritten);
 
-    // A key without a value writes nothing, but the write file is made writable first.
+    // A key without a value writes nothing and says nothing.
     const std::string before = readFile(Path("ImgData.ini"));
-    ASSERT_EQ(::chmod(Path("ImgData.ini").c_str(), 0444), 0);
     EXPECT_FALSE(profile.SaveValue("c"));
     EXPECT_EQ(readFile(Path("ImgData.ini")), before);
-    struct stat st {};
-    ASSERT_EQ(::stat(Path("ImgData.ini").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
@@ -477,20 +481,28 @@ TEST_F(ProfileFileTest, ConcurrentSavesKeepEverySection) {
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
-TEST_F(ProfileFileTest, SaveFollowsTheFileAsTheDiskSpellsIt) {
-    // A disc made elsewhere may spell the file in other letters; a link may stand for it.
-    writeFile(Path("imgdata.INI"), "[Roll1]\r\na=1\r\n");
+TEST_F(ProfileFileTest, SaveFollowsTheFileAsTheDiskSpellsItButNeverALink) {
+    // A disc made elsewhere may spell the file in other letters: the save goes to that file.
+    writeFile(Path("imgdata.INI"), "[Roll1]\r\na=1\r\nb=1\r\n");
+    CProfileFile profile = Profile("ImgData.ini");
+    ASSERT_TRUE(profile.LoadSection("1"));
+    profile.SetValue("a", "2");
+    ASSERT_TRUE(profile.SaveSection());
+    EXPECT_EQ(readFile(Path("imgdata.INI")), "[Roll1]\r\na=2\r\nb=1\r\n");
+
+    // A data file that is a link is read through it, but the save puts a regular file in the
+    // link's place: whatever the link names is never written.
     fs::create_symlink(Path("imgdata.INI"), Path("link.ini"));
-    for (const std::string name : {"ImgData.ini", "link.ini"}) {
-        SCOPED_TRACE(name);
-        CProfileFile profile = Profile(name);
-        ASSERT_TRUE(profile.LoadSection("1"));
-        profile.SetValue("a", name);
-        ASSERT_TRUE(profile.SaveSection());
-        EXPECT_EQ(readFile(Path("imgdata.INI")), "[Roll1]\r\na=" + name + "\r\n");
-    }
-    EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
+    CProfileFile linked = Profile("link.ini");
+    ASSERT_TRUE(linked.LoadSection("1"));
+    EXPECT_EQ(linked.GetValue("a"), "2");
+    linked.SetValue("a", "3");
+    ASSERT_TRUE(linked.SaveSection());
+    EXPECT_FALSE(fs::is_symlink(Path("link.ini")));
+    EXPECT_EQ(readFile(Path("link.ini")), "[Roll1]\r\na=3\r\nb=1\r\n");
+    EXPECT_EQ(readFile(Path("imgdata.INI")), "[Roll1]\r\na=2\r\nb=1\r\n");
     EXPECT_EQ(folderEntries(m_dir), (Lines{"imgdata.INI", "link.ini"}));
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Tests of where the image data file is read and written: on the disk, or locally for a disc.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,20 +18,30 @@ namespace {
 constexpr const char* kCdData = "[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,90,0;100;0,0;0\r\n";
 
 // Makes the mount table show `disk` as a mount of its own, of type `fsType` (iso9660 and udf
-// are CD-ROMs), labelled by a link named `labelLink` (empty: no label), with the system's files
-// and the local data folder in `sys`. Returns the local data folder.
+// are CD-ROMs), labelled by a link named `labelLink` (empty: no label) and named by a UUID link
+// `uuidLink` (empty: none), with the system's files and the local data folder in `sys`. CDs are
+// mounted read-only, other media as `options` says. Returns the local data folder.
 std::string MountDisk(const CFixtureDisk& disk, const CTempFolder& sys, const char* fsType,
-                      const std::string& labelLink) {
+                      const std::string& labelLink, const std::string& uuidLink = {},
+                      const char* options = "rw") {
     sys.WriteFile("dev/sr0");
     sys.MakeFolder("by-label");
+    sys.MakeFolder("by-uuid");
     sys.MakeFolder("block");
     if (!labelLink.empty()) {
         EXPECT_EQ(::symlink((sys / "dev/sr0").c_str(), (sys / "by-label/" + labelLink).c_str()), 0);
     }
+    if (!uuidLink.empty()) {
+        EXPECT_EQ(::symlink((sys / "dev/sr0").c_str(), (sys / "by-uuid/" + uuidLink).c_str()), 0);
+    }
+    const std::string type = fsType;
+    const std::string mode = type == "iso9660" || type == "udf" ? "ro" : options;
     std::string table = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
                         "50 1 11:0 / " +
-                        disk.Path() + " ro - " + fsType + " " + (sys / "dev/sr0") + " ro\n";
-    SetDriveSources({sys.WriteFile("mountinfo", table), sys / "by-label", sys / "block"});
+                        disk.Path() + " " + mode + " - " + fsType + " " + (sys / "dev/sr0") + " " +
+                        mode + "\n";
+    SetDriveSources(
+        {sys.WriteFile("mountinfo", table), sys / "by-label", sys / "block", sys / "by-uuid"});
     SetLocalDataFolderForTest(sys / "local/Viewer");
     return sys / "local/Viewer";
 }
@@ -130,29 +141,62 @@ TEST_F(StoreTest, CdCopyIsMadeOnceDeletedUnlessSavedIntoAndReadNextRun) {
     EXPECT_EQ(ReadWholeFile(RootData()), kCdData) << "the disc's file is never written";
 }
 
-TEST(StoreLabels, CdLabelsBecomeSafeNamesInTheLocalFolder) {
+TEST(StoreLabels, LocalCopiesAreNamedSoThatTwoMediaNeverShareOne) {
     struct {
+        const char* fsType;
+        const char* options;
         const char* link; // as the system's label links spell it
-        const char* name;
+        const char* uuid; // as the UUID links spell it
+        const char* name; // empty: named after the picture root's path
     } cases[] = {
-        {"", "ImgData.ini"},                      // no label
-        {"..\\x2f..\\x2fevil", ".._.._evil.ini"}, // a label holding "../../evil"
-        {"\\x2e\\x2e", "ImgData.ini"},            // a label ".."
-        {"MY\\x20PICS", "MY PICS.ini"},
+        {"udf", "ro", "..\\x2f..\\x2fevil", "", ".._.._evil.ini"}, // a label holding "../../evil"
+        {"udf", "ro", "MY\\x20PICS", "", "MY PICS.ini"},
+        {"udf", "ro", "", "2026-12-17-10-00-00-00", "ImgData-2026-12-17-10-00-00-00.ini"},
+        {"iso9660", "ro", "\\x2e\\x2e", "", ""}, // a label ".." is no name
+        {"udf", "ro", "", "", ""},
+        // Any medium that cannot be written, not only a CD: a write-protected stick, a read-only
+        // mount of a disk or of a disc image.
+        {"vfat", "ro", "STICK", "", "STICK.ini"},
+        {"ext4", "ro,relatime", "", "4a1c-77e0", "ImgData-4a1c-77e0.ini"},
     };
+    std::set<std::string> pathNames;
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fsType) + " " + c.link + " " + c.uuid);
         CFixtureDisk disk;
         CTempFolder sys;
         disk.ImgData(kCdData);
-        const std::string local = MountDisk(disk, sys, "udf", c.link);
+        const std::string local = MountDisk(disk, sys, c.fsType, c.link, c.uuid, c.options);
         CProfileFile file;
         file.Locate(disk.RootPath());
-        EXPECT_EQ(file.m_strWritePath, local + "/" + c.name) << c.link;
-        EXPECT_TRUE(PathExists(local + "/" + c.name, false)) << c.link;
+        std::string folder, name;
+        SplitPath(file.m_strWritePath, folder, name);
+        EXPECT_EQ(folder, local);
+        if (*c.name != '\0') {
+            EXPECT_EQ(name, c.name);
+        } else {
+            EXPECT_EQ(name.rfind("ImgData-", 0), 0u) << name;
+            pathNames.insert(name);
+        }
+        EXPECT_EQ(file.m_strReadPath, file.m_strWritePath);
+        EXPECT_EQ(ReadWholeFile(file.m_strWritePath), kCdData);
         EXPECT_TRUE(file.DeleteTemporaryCopy());
     }
+    EXPECT_EQ(pathNames.size(), 2u) << "two unlabelled discs at different roots";
     SetDriveSources({});
     SetLocalDataFolderForTest({});
+}
+
+TEST_F(StoreTest, ReadOnlyStickKeepsTheTurnsInTheLocalCopy) {
+    m_disk.ImgData(kCdData);
+    m_strLocal = MountDisk(m_disk, m_sys, "vfat", "STICK", {}, "ro,noatime");
+    CProfileFile file;
+    file.Locate(m_disk.RootPath());
+    ASSERT_TRUE(file.LoadSection("1"));
+    file.SetValue("Pic01.jpg", "0,0,0,0,0,0,180,0;100;0,0;0");
+    ASSERT_TRUE(file.SaveSection());
+    EXPECT_EQ(ReadWholeFile(Local() + "/STICK.ini"),
+              "[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\n");
+    EXPECT_EQ(ReadWholeFile(RootData()), kCdData) << "the medium is never written";
 }
 
 TEST_F(StoreTest, CdWithoutDataFileWritesALocalFileOnFirstSave) {

@@ -111,7 +111,7 @@ protected:
                          "30 21 11:0 / /media/cd ro,relatime shared:5 - iso9660 /dev/sr0 ro\n"
                          "31 21 8:17 / /mnt/my\\040disk rw shared:6 - vfat /dev/sdb1 rw\n"
                          "32 21 0:40 / /media/cdrom rw - tmpfs tmpfs rw\n");
-        SetDriveSources({mountInfo, {}, {}});
+        SetDriveSources({mountInfo, {}, {}, {}});
     }
     void TearDown() override { SetDriveSources({}); }
     CTempFolder m_temp;
