@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests or ./run need, only when one is missing.
-# Usage: tools/install-deps.sh [test|run]
+# Usage: tools/install-deps.sh [test|run|fuzz]
 set -euo pipefail
 want=(qt6-base-dev libjpeg-dev zlib1g-dev libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
       libbenchmark-dev clang-format desktop-file-utils appstream dpkg-dev file groff-base)
 if [[ "${1:-test}" == run ]]; then
     want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds)
+fi
+if [[ "${1:-test}" == fuzz ]]; then
+    want+=(clang libclang-rt-dev)
 fi
 missing=()
 for p in "${want[@]}"; do
