@@ -67,6 +67,7 @@ ON_BN_CLICKED(IDC_CLIPBOARD, &CViewerDlg::OnClipboard)
 ON_COMMAND(ID_EDIT_COPY, &CViewerDlg::OnClipboard)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CViewerDlg::OnUpdateEditCopy)
 ON_BN_CLICKED(IDC_COPY, &CViewerDlg::OnCopyRoll)
+ON_BN_CLICKED(IDC_PRINT, &CViewerDlg::OnPrint)
 END_MESSAGE_MAP()
 
 std::string CViewerDlg::HelpFilePath(const std::string& strModule) {

@@ -108,6 +108,12 @@ public:
     // The "please wait" window of a roll copy in progress, which shows how far it has come.
     CMessageDlg* m_pCopyProgress = nullptr;
 
+    // Printing: the current picture fitted to a page, or the index print of the roll.
+    void OnPrint();
+    void PrintCurrentPicture(CDC* pDC);
+    BOOL PrintPictureOnPage(CDC& dc, CPicture& picture, const CRect& rcPage);
+    void PrintIndex(CDC* pDC);
+
     // The boxes the grid draws and hit-tests: pictures that have a box in the current layout.
     int GridCount() const;
     // Counts layouts of m_cellRects and grid paintings, so that the thumbnail loop notices a

@@ -12,12 +12,31 @@
 #include "platform/Gdi.h"
 #include "platform/WindowImpl.h"
 
+// A painter on what a context draws on, with its clip and origin set: a fresh one on the raster
+// image, or the printer's own, whose state is put back afterwards.
+class DcPainter {
+public:
+    explicit DcPainter(CDC::Impl& dc);
+    ~DcPainter();
+    DcPainter(const DcPainter&) = delete;
+    DcPainter& operator=(const DcPainter&) = delete;
+    QPainter& operator*() { return *m_p; }
+    QPainter* operator->() { return m_p; }
+
+private:
+    QPainter m_own;
+    QPainter* m_p;
+};
+
 struct CDC::Impl {
-    QImage* target = nullptr; // the image drawn on
-    CWnd* window = nullptr;   // the window whose backing image it is, if any
-    QPoint origin;            // logical (0, 0) in the target
-    QRect clip;               // in target coordinates
-    QImage memoryDefault;     // a memory context's 1x1 image before a bitmap is selected
+    QImage* target = nullptr;   // the image drawn on
+    QPainter* device = nullptr; // a printer page's painter while its document is open
+    QSize deviceSize;           // a printer's printable area in device pixels
+    std::shared_ptr<void> job;  // the print job a printer context belongs to
+    CWnd* window = nullptr;     // the window whose backing image it is, if any
+    QPoint origin;              // logical (0, 0) in the target
+    QRect clip;                 // in target coordinates
+    QImage memoryDefault;       // a memory context's 1x1 image before a bitmap is selected
     CBitmap* bitmap = nullptr;
     CPen pen{PS_SOLID, 1, RGB(0, 0, 0)};
     CBrush brush{RGB(255, 255, 255)};
@@ -30,6 +49,8 @@ struct CDC::Impl {
     std::shared_ptr<void> dibState; // state of the bitmap drawing code
 
     bool Ready() const { return target != nullptr && !target->isNull(); }
+    // Something to draw on: a raster image, or a printer page.
+    bool Drawable() const { return device != nullptr || Ready(); }
 
     void Begin(QPainter& p) {
         p.setClipRect(clip);
@@ -84,3 +105,19 @@ struct CDC::Impl {
         return f;
     }
 };
+
+inline DcPainter::DcPainter(CDC::Impl& dc) : m_p(dc.device) {
+    if (m_p != nullptr) {
+        m_p->save();
+    } else {
+        m_own.begin(dc.target);
+        m_p = &m_own;
+    }
+    dc.Begin(*m_p);
+}
+
+inline DcPainter::~DcPainter() {
+    if (m_p != &m_own) {
+        m_p->restore();
+    }
+}

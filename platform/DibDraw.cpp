@@ -93,6 +93,73 @@ std::vector<int> SampleAxis(int first, int count, int destCount, int sourceStart
     return positions;
 }
 
+// Draws onto a printer page. The source goes to the page's painter in bands of rows, each band
+// scaled onto its exact share of the destination, so that a large picture is never copied whole
+// and the page geometry stays exact. Each band reaches one row into the next band's place, which
+// that band then covers: where a renderer smooths image edges, no seam of paper shows between.
+// Positions are in destination order: a mirrored axis is read backwards.
+void DrawOnDevice(QPainter& painter, const DcRaster& raster, const QRect& dest,
+                  const std::uint8_t* base, std::int64_t stride, const BITMAPINFOHEADER& info,
+                  const std::array<QRgb, 256>& colours, const QRect& source, bool mirrorX,
+                  bool mirrorY) {
+    const int dibWidth = info.biWidth;
+    const int dibHeight = std::abs(info.biHeight);
+    const bool bottomUp = info.biHeight > 0;
+    const int bytesPerPixel = info.biBitCount / 8;
+    const int ws = source.width();
+    const int hs = source.height();
+    bool inside = true;
+    std::vector<int> columns(static_cast<std::size_t>(ws));
+    for (int i = 0; i < ws; ++i) {
+        const int x = mirrorX ? source.left() + ws - 1 - i : source.left() + i;
+        columns[static_cast<std::size_t>(i)] = x >= 0 && x < dibWidth ? x : -1;
+        inside = inside && x >= 0 && x < dibWidth;
+    }
+    for (int v : {source.top(), source.top() + hs - 1}) {
+        inside = inside && v >= 0 && v < dibHeight;
+    }
+    constexpr int kBandPixels = 1 << 20;
+    const int bandRows = std::max(1, kBandPixels / ws);
+    painter.save();
+    painter.setClipRect(raster.clip);
+    painter.translate(raster.origin);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (int r0 = 0; r0 < hs; r0 += bandRows) {
+        const int end = std::min(hs, r0 + bandRows + 1);
+        QImage band(ws, end - r0, inside ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        if (band.isNull()) {
+            break;
+        }
+        if (!inside) {
+            band.fill(Qt::transparent);
+        }
+        for (int j = r0; j < end; ++j) {
+            const int visual = mirrorY ? source.top() + hs - 1 - j : source.top() + j;
+            if (visual < 0 || visual >= dibHeight) {
+                continue;
+            }
+            const std::uint8_t* row = base + (bottomUp ? dibHeight - 1 - visual : visual) * stride;
+            auto* out = reinterpret_cast<QRgb*>(band.scanLine(j - r0));
+            for (int i = 0; i < ws; ++i) {
+                const int x = columns[static_cast<std::size_t>(i)];
+                if (x < 0) {
+                    continue;
+                }
+                if (bytesPerPixel == 1) {
+                    out[i] = colours[row[x]];
+                } else {
+                    const std::uint8_t* p = row + x * 3;
+                    out[i] = qRgb(p[2], p[1], p[0]);
+                }
+            }
+        }
+        const double top = dest.top() + static_cast<double>(dest.height()) * r0 / hs;
+        const double bottom = dest.top() + static_cast<double>(dest.height()) * end / hs;
+        painter.drawImage(QRectF(dest.left(), top, dest.width(), bottom - top), band);
+    }
+    painter.restore();
+}
+
 } // namespace
 
 int SetStretchBltMode(CDC& dc, int mode) {
@@ -138,7 +205,7 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
         }
     }
     DcRaster raster = DcRasterOf(dc);
-    if (raster.image == nullptr || raster.image->isNull()) {
+    if (raster.device == nullptr && (raster.image == nullptr || raster.image->isNull())) {
         return 0;
     }
 
@@ -162,6 +229,17 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
     // A bottom-up bitmap counts the source's y from its bottom row: its visual top row is
     // dibHeight - (ys + hs), and visual row v lies in memory row dibHeight - 1 - v.
     int visualTop = bottomUp ? dibHeight - (ys + hs) : ys;
+
+    if (raster.device != nullptr) {
+        std::array<QRgb, 256> colours{};
+        if (bytesPerPixel == 1) {
+            colours = IndexColours(dc, *info, usage);
+        }
+        DrawOnDevice(*raster.device, raster, QRect(x0, y0, width, height),
+                     static_cast<const std::uint8_t*>(bits), stride, *info, colours,
+                     QRect(xs, visualTop, ws, hs), mirrorX, mirrorY);
+        return height;
+    }
 
     // The part of the destination that lies on the raster and inside the clip.
     QRect target =

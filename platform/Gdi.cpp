@@ -210,11 +210,15 @@ int CDC::SetBkMode(int mode) {
 int CDC::GetDeviceCaps(int index) const {
     switch (index) {
     case BITSPIXEL:
-        return GetDisplayBitsPerPixel();
+        return m_impl->job != nullptr ? 24 : GetDisplayBitsPerPixel();
     case HORZRES:
-        return m_impl->Ready() ? m_impl->target->width() : 0;
+        return m_impl->job != nullptr ? m_impl->deviceSize.width()
+               : m_impl->Ready()      ? m_impl->target->width()
+                                      : 0;
     case VERTRES:
-        return m_impl->Ready() ? m_impl->target->height() : 0;
+        return m_impl->job != nullptr ? m_impl->deviceSize.height()
+               : m_impl->Ready()      ? m_impl->target->height()
+                                      : 0;
     default:
         return 0;
     }
@@ -222,13 +226,12 @@ int CDC::GetDeviceCaps(int index) const {
 
 void CDC::FillSolidRect(const RECT& rc, COLORREF color) {
     SetBkColor(color);
-    if (!m_impl->Ready()) {
+    if (!m_impl->Drawable()) {
         return;
     }
     const QRect r(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-    QPainter p(m_impl->target);
-    m_impl->Begin(p);
-    p.fillRect(r, ToQColor(color));
+    DcPainter p(*m_impl);
+    p->fillRect(r, ToQColor(color));
     m_impl->Touch(r);
 }
 
@@ -237,54 +240,51 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
 }
 
 void CDC::FillRect(const RECT& rc, CBrush* brush) {
-    if (!m_impl->Ready() || brush == nullptr) {
+    if (!m_impl->Drawable() || brush == nullptr) {
         return;
     }
     const QRect r(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-    QPainter p(m_impl->target);
-    m_impl->Begin(p);
-    m_impl->SetBackground(p);
-    p.fillRect(r, m_impl->MakeBrush(*brush));
+    DcPainter p(*m_impl);
+    m_impl->SetBackground(*p);
+    p->fillRect(r, m_impl->MakeBrush(*brush));
     m_impl->Touch(r);
 }
 
 BOOL CDC::Rectangle(int l, int t, int r, int b) {
-    if (!m_impl->Ready() || r <= l || b <= t) {
+    if (!m_impl->Drawable() || r <= l || b <= t) {
         return FALSE;
     }
-    QPainter p(m_impl->target);
-    m_impl->Begin(p);
-    m_impl->SetBackground(p);
+    DcPainter p(*m_impl);
+    m_impl->SetBackground(*p);
     const bool pen = m_impl->pen.m_nStyle != PS_NULL;
     // The outline lies on the rectangle's inner edge; without a pen the fill stops one pixel
     // short of right and bottom.
     const QRect inner =
         pen ? QRect(l + 1, t + 1, r - l - 2, b - t - 2) : QRect(l, t, r - l - 1, b - t - 1);
     if (!inner.isEmpty()) {
-        p.fillRect(inner, m_impl->MakeBrush(m_impl->brush));
+        p->fillRect(inner, m_impl->MakeBrush(m_impl->brush));
     }
     if (pen) {
-        p.setPen(QPen(ToQColor(m_impl->pen.m_cr), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+        p->setPen(QPen(ToQColor(m_impl->pen.m_cr), 1));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
     }
     m_impl->Touch(QRect(l, t, r - l, b - t));
     return TRUE;
 }
 
 BOOL CDC::RoundRect(const RECT& rc, POINT ellipse) {
-    if (!m_impl->Ready() || rc.right <= rc.left || rc.bottom <= rc.top) {
+    if (!m_impl->Drawable() || rc.right <= rc.left || rc.bottom <= rc.top) {
         return FALSE;
     }
-    QPainter p(m_impl->target);
-    m_impl->Begin(p);
-    m_impl->SetBackground(p);
+    DcPainter p(*m_impl);
+    m_impl->SetBackground(*p);
     const bool pen = m_impl->pen.m_nStyle != PS_NULL;
-    p.setPen(pen ? QPen(ToQColor(m_impl->pen.m_cr), std::max(1, m_impl->pen.m_nWidth))
-                 : QPen(Qt::NoPen));
-    p.setBrush(m_impl->MakeBrush(m_impl->brush));
+    p->setPen(pen ? QPen(ToQColor(m_impl->pen.m_cr), std::max(1, m_impl->pen.m_nWidth))
+                  : QPen(Qt::NoPen));
+    p->setBrush(m_impl->MakeBrush(m_impl->brush));
     const QRect r(rc.left, rc.top, rc.right - rc.left - 1, rc.bottom - rc.top - 1);
-    p.drawRoundedRect(r, ellipse.x / 2.0, ellipse.y / 2.0);
+    p->drawRoundedRect(r, ellipse.x / 2.0, ellipse.y / 2.0);
     m_impl->Touch(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
     return TRUE;
 }
@@ -309,21 +309,20 @@ BOOL CDC::LineTo(int x, int y) {
     const QPoint from = m_impl->pos;
     const QPoint to(x, y);
     m_impl->pos = to;
-    if (!m_impl->Ready() || m_impl->pen.m_nStyle == PS_NULL || from == to) {
+    if (!m_impl->Drawable() || m_impl->pen.m_nStyle == PS_NULL || from == to) {
         return TRUE;
     }
-    QPainter p(m_impl->target);
-    m_impl->Begin(p);
+    DcPainter p(*m_impl);
     const int w = std::max(1, m_impl->pen.m_nWidth);
     if (w == 1) {
         // Bresenham from the start, leaving out the end point.
-        p.setPen(QPen(ToQColor(m_impl->pen.m_cr), 1));
+        p->setPen(QPen(ToQColor(m_impl->pen.m_cr), 1));
         int x0 = from.x(), y0 = from.y();
         const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
         const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
         int err = dx + dy;
         while (x0 != x || y0 != y) {
-            p.drawPoint(x0, y0);
+            p->drawPoint(x0, y0);
             const int e2 = 2 * err;
             if (e2 >= dy) {
                 err += dy;
@@ -337,29 +336,28 @@ BOOL CDC::LineTo(int x, int y) {
     } else {
         QPen pen(ToQColor(m_impl->pen.m_cr), w);
         pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        p.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
+        p->setPen(pen);
+        p->drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
     }
     m_impl->Touch(QRect(from, to).normalized().adjusted(-w, -w, w, w));
     return TRUE;
 }
 
 BOOL CDC::TextOut(int x, int y, const std::string& text) {
-    if (!m_impl->Ready()) {
+    if (!m_impl->Drawable()) {
         return FALSE;
     }
     const QString s = QString::fromLocal8Bit(text.c_str());
     const QFont f = m_impl->MakeFont();
     const QFontMetrics fm(f);
     const QRect box(x, y, fm.horizontalAdvance(s), fm.height());
-    QPainter p(m_impl->target);
-    m_impl->Begin(p);
+    DcPainter p(*m_impl);
     if (m_impl->bkMode == OPAQUE) {
-        p.fillRect(box, ToQColor(m_impl->bkColor));
+        p->fillRect(box, ToQColor(m_impl->bkColor));
     }
-    p.setFont(f);
-    p.setPen(ToQColor(m_impl->textColor));
-    p.drawText(QPoint(x, y + fm.ascent()), s);
+    p->setFont(f);
+    p->setPen(ToQColor(m_impl->textColor));
+    p->drawText(QPoint(x, y + fm.ascent()), s);
     m_impl->Touch(box);
     return TRUE;
 }
@@ -370,14 +368,13 @@ CSize CDC::GetTextExtent(const std::string& text) const {
 }
 
 BOOL CDC::BitBlt(int x, int y, int cx, int cy, CDC* src, int xSrc, int ySrc, UINT) {
-    if (!m_impl->Ready() || src == nullptr || !src->m_impl->Ready()) {
+    if (!m_impl->Drawable() || src == nullptr || !src->m_impl->Ready()) {
         return FALSE;
     }
     const QRect from(QPoint(xSrc, ySrc) + src->m_impl->origin, QSize(cx, cy));
     const QImage part = src->m_impl->target->copy(from);
-    QPainter p(m_impl->target);
-    m_impl->Begin(p);
-    p.drawImage(QPoint(x, y), part);
+    DcPainter p(*m_impl);
+    p->drawImage(QPoint(x, y), part);
     m_impl->Touch(QRect(x, y, cx, cy));
     return TRUE;
 }

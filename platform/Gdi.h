@@ -1,7 +1,7 @@
 #pragma once
 
 // Drawing objects and device contexts over a raster image: a window's backing image, a bitmap
-// selected into a memory context, or (later) a printer page.
+// selected into a memory context, or a printer page (platform/Printing.h).
 
 #include <memory>
 #include <string>

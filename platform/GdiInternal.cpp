@@ -9,6 +9,10 @@ DcRaster DcRasterOf(CDC& dc) {
         r.image = dc.m_impl->target;
         r.origin = dc.m_impl->origin;
         r.clip = dc.m_impl->clip;
+    } else if (dc.m_impl->device != nullptr) {
+        r.device = dc.m_impl->device;
+        r.origin = dc.m_impl->origin;
+        r.clip = dc.m_impl->clip;
     }
     return r;
 }

@@ -4,6 +4,7 @@
 // pixels itself instead of going through a painter.
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <memory>
@@ -11,9 +12,10 @@
 #include "platform/Gdi.h"
 
 struct DcRaster {
-    QImage* image = nullptr; // null when the context has nothing to draw on
-    QPoint origin;           // logical (0, 0) in the image
-    QRect clip;              // in image coordinates
+    QImage* image = nullptr;    // null when the context has no raster to draw on
+    QPainter* device = nullptr; // a printer page's painter instead of a raster
+    QPoint origin;              // logical (0, 0) in the image
+    QRect clip;                 // in image coordinates
 };
 DcRaster DcRasterOf(CDC& dc);
 // Marks a logical rectangle as drawn, so that a window context shows it on the screen.

@@ -3,7 +3,8 @@
 # Usage: tools/install-deps.sh [test|run|fuzz]
 set -euo pipefail
 want=(qt6-base-dev libjpeg-dev zlib1g-dev libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
-      libbenchmark-dev clang-format desktop-file-utils appstream dpkg-dev file groff-base)
+      libbenchmark-dev clang-format desktop-file-utils appstream dpkg-dev file groff-base
+      poppler-utils)
 if [[ "${1:-test}" == run ]]; then
     want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds)
 fi

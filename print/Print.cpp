@@ -1,0 +1,93 @@
+// The "Print" command and the print of the current picture on one page.
+
+#include "app/ViewColors.h"
+#include "app/ViewerDlg.h"
+#include "imaging/Truncate.h"
+#include "platform/Printing.h"
+#include "platform/System.h"
+#include "print/PrintJob.h"
+#include "resources/Strings.h"
+#include "util/PathUtil.h"
+
+#include <cstdint>
+
+void CViewerDlg::OnPrint() {
+    CPrintDialog dlg(
+        FALSE, PD_SELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE,
+        nullptr);
+    if (dlg.DoModal() != IDOK) {
+        return;
+    }
+    CWaitCursor wait;
+    const std::unique_ptr<CDC> printer = dlg.TakePrinterDC();
+    if ((dlg.m_pd.Flags & PD_SELECTION) != 0) {
+        PrintCurrentPicture(printer.get());
+    } else if ((dlg.m_pd.Flags & PD_PAGENUMS) == 0) {
+        PrintIndex(printer.get());
+    }
+}
+
+void CViewerDlg::PrintCurrentPicture(CDC* pDC) {
+    if (pDC == nullptr || m_nCurPicture < 0 ||
+        m_nCurPicture >= static_cast<int>(m_pictures.size())) {
+        return;
+    }
+    const CRect rcPage(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    const CPicture& current = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
+
+    if (!m_bTrueColorDisplay) {
+        // The screen's picture is reduced to the display palette: print a fresh full-colour copy.
+        CPicture picture;
+        picture.m_strFile = HiResPath(current.m_strFile);
+        if (m_nViewMode == 2) {
+            picture.CopyViewState(current, true);
+        } else {
+            picture.m_nRotation = m_viewPicture.m_nRotation;
+            picture.m_dZoom = m_viewPicture.m_dZoom;
+            picture.m_nPanX = m_viewPicture.m_nPanX;
+            picture.m_nPanY = m_viewPicture.m_nPanY;
+            picture.m_dBaseScale = m_viewPicture.m_dBaseScale;
+            picture.m_transform = m_viewPicture.m_transform;
+        }
+        if (picture.Load(true, true, nullptr)) {
+            PrintPictureOnPage(*pDC, picture, rcPage);
+            return;
+        }
+    }
+
+    if (!PrepareViewPicture(m_nCurPicture, FALSE, TRUE)) {
+        return;
+    }
+    const double dZoom = m_viewPicture.m_dZoom;
+    const std::int32_t nPanX = m_viewPicture.m_nPanX;
+    const std::int32_t nPanY = m_viewPicture.m_nPanY;
+    const double dBaseScale = m_viewPicture.m_dBaseScale;
+    const COLORREF crBackground = m_viewPicture.m_crBackground;
+    PrintPictureOnPage(*pDC, m_viewPicture, rcPage);
+    m_viewPicture.m_dZoom = dZoom;
+    m_viewPicture.m_nPanX = nPanX;
+    m_viewPicture.m_nPanY = nPanY;
+    m_viewPicture.m_dBaseScale = dBaseScale;
+    m_viewPicture.m_crBackground = crBackground;
+}
+
+BOOL CViewerDlg::PrintPictureOnPage(CDC& dc, CPicture& picture, const CRect& rcPage) {
+    picture.m_crBackground = kWhite;
+    const int nWidth = picture.m_image.Width();
+    CRect rc = CPicture::AspectFit(rcPage, SIZE{nWidth, picture.m_image.Height()});
+    rc.OffsetRect((rcPage.Width() - rc.Width()) / 2, (rcPage.Height() - rc.Height()) / 2);
+
+    // The pan grows by the whole part of the change of scale only.
+    const double dRatio = nWidth > 0 ? static_cast<double>(rc.Width()) / nWidth : 0.0;
+    const std::int32_t nFactor =
+        picture.m_dBaseScale > 0.0 ? TruncToInt(dRatio / picture.m_dBaseScale) : 0;
+    picture.m_nPanX = MultiplyPan(picture.m_nPanX, nFactor);
+    picture.m_nPanY = MultiplyPan(picture.m_nPanY, nFactor);
+    picture.m_dBaseScale = dRatio;
+
+    std::string strFolder, strName;
+    SplitPath(picture.m_strFile, strFolder, strName);
+    return PrintOnePage(dc, FormatString(151, strName), [&] { picture.DrawForPrint(dc, rc); })
+               ? TRUE
+               : FALSE;
+}

@@ -1,0 +1,45 @@
+// The print job frame: document and page calls, and the printer error message.
+
+#include "print/PrintJob.h"
+
+#include "platform/Printing.h"
+#include "resources/Strings.h"
+#include "util/PathUtil.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+void ReportPrinterError(const std::string& strCall) {
+    // The reason is read before anything else can change it.
+    const std::string strReason = LastErrorText();
+    AfxMessageBox(150, MbIcon::Stop, MbButtons::Ok, strCall, strReason);
+}
+
+} // namespace
+
+bool PrintOnePage(CDC& dc, const std::string& strDocName, const std::function<void()>& drawPage) {
+    DOCINFO info;
+    info.lpszDocName = strDocName;
+    if (StartDoc(dc, info) <= 0) {
+        ReportPrinterError("StartDoc");
+        return false;
+    }
+    bool bPrinted = false;
+    if (StartPage(dc) > 0) {
+        drawPage();
+        EndPage(dc);
+        bPrinted = true;
+    } else {
+        ReportPrinterError("StartPage");
+    }
+    EndDoc(dc);
+    return bPrinted;
+}
+
+std::int32_t MultiplyPan(std::int32_t nPan, std::int32_t nFactor) {
+    const std::int64_t v = std::int64_t{nPan} * nFactor;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
