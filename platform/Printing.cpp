@@ -79,12 +79,16 @@ void SetUpPdf(QPrinter& printer, const PrintDialogAnswer& answer) {
     printer.setOutputFileName(QString::fromLocal8Bit(answer.strOutputFile.c_str()));
     printer.setResolution(answer.nDpi);
     if (answer.dPageWidth > 0 && answer.dPageHeight > 0) {
-        const QPageSize size(QSizeF(answer.dPageWidth, answer.dPageHeight), QPageSize::Point,
-                             QString(), QPageSize::ExactMatch);
+        // Page sizes are held upright; a wide page is an upright one turned.
+        const bool bWide = answer.dPageWidth > answer.dPageHeight;
+        const QSizeF upright = bWide ? QSizeF(answer.dPageHeight, answer.dPageWidth)
+                                     : QSizeF(answer.dPageWidth, answer.dPageHeight);
+        const QPageSize size(upright, QPageSize::Point, QString(), QPageSize::ExactMatch);
         const QMarginsF margins(answer.dMarginLeft, answer.dMarginTop, answer.dMarginRight,
                                 answer.dMarginBottom);
-        printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Point,
-                                          QMarginsF(0, 0, 0, 0)));
+        printer.setPageLayout(QPageLayout(size,
+                                          bWide ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                          margins, QPageLayout::Point, QMarginsF(0, 0, 0, 0)));
     }
 }
 
