@@ -12,6 +12,9 @@
 #include <cstdint>
 
 void CViewerDlg::OnPrint() {
+    if (m_bSlideShow) {
+        OnPlay();
+    }
     CPrintDialog dlg(
         FALSE, PD_SELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE,
         nullptr);

@@ -216,6 +216,25 @@ TEST_F(PrintTest, TurnZoomAndPanPrintAsOnScreen) {
     }
 }
 
+// Printing while the slide show runs stops the show for good and prints the picture it showed.
+TEST_F(PrintTest, PrintingStopsARunningShow) {
+    CFixtureDisk disk;
+    disk.Roll(1, 3);
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        ClickButton(dlg, IDC_PLAY);
+        ASSERT_TRUE(dlg.m_bSlideShow);
+        const int nShown = dlg.m_nCurPicture;
+        Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
+        EXPECT_FALSE(dlg.m_bSlideShow);
+        for (const ArmedTimer& timer : ArmedTimers()) {
+            EXPECT_FALSE(timer.wnd == &dlg && timer.id == 2);
+        }
+        EXPECT_EQ(dlg.m_nCurPicture, nShown);
+        EXPECT_EQ(PdfInfoField(Pdf(), "Title"),
+                  "Quillet Print: " + CFixtureDisk::PictureName(nShown + 1));
+    });
+}
+
 // On a display of 256 colours the print comes from a fresh full-colour decode: a flat area of
 // the picture prints flat, where the screen's copy is dithered to the palette.
 TEST_F(PrintTest, EightBitDisplayPrintsFullColour) {
