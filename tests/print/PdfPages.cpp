@@ -1,3 +1,5 @@
+// Reading printed PDF files back: pdftoppm rasters and pdfinfo fields.
+
 #include "PdfPages.h"
 
 #include <algorithm>
