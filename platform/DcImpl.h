@@ -58,6 +58,14 @@ struct CDC::Impl {
         p.setRenderHint(QPainter::Antialiasing, false);
     }
 
+    // On a scaled raster a pen of one logical pixel is centred on the line and would straddle two
+    // logical pixels; half a pixel further it covers the pixel meant, as it does unscaled.
+    void AlignStrokes(QPainter& p) const {
+        if (target != nullptr && target->devicePixelRatio() != 1.0) {
+            p.translate(0.5, 0.5);
+        }
+    }
+
     void Touch(const QRect& logical) { dirty |= logical.translated(origin).intersected(clip); }
 
     QBrush MakeBrush(const CBrush& b) const {

@@ -137,7 +137,7 @@ bool CreateFromTemplate(CDialog* dlg, UINT idTemplate, CWnd* parent) {
     }
     q->setWindowTitle(QString::fromLocal8Bit(tpl->caption.c_str()));
     q->setFocusPolicy(Qt::StrongFocus);
-    dlg->m_impl->backing = QImage(client, QImage::Format_RGB32);
+    dlg->m_impl->backing = NewBacking(q, client);
     dlg->m_impl->backing.fill(QColor(240, 240, 240));
     dlg->m_hWnd = dlg;
     S().live.insert(dlg);

@@ -241,9 +241,11 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
         return height;
     }
 
-    // The part of the destination that lies on the raster and inside the clip.
-    QRect target =
-        QRect(x0, y0, width, height).translated(raster.origin) & raster.clip & raster.image->rect();
+    // The part of the destination that lies on the raster and inside the clip, in the raster's
+    // own pixels: on a scaled display the picture is sampled for every device pixel.
+    const qreal ratio = raster.image->devicePixelRatio();
+    const QRect dest = ToDevice(QRect(x0, y0, width, height).translated(raster.origin), ratio);
+    QRect target = dest & ToDevice(raster.clip, ratio) & raster.image->rect();
     if (target.isEmpty()) {
         return height;
     }
@@ -260,13 +262,14 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
     if (!direct) {
         patch = QImage(target.size(), QImage::Format_ARGB32);
         patch.fill(Qt::transparent);
+        patch.setDevicePixelRatio(ratio);
     }
-    const int left = target.left() - raster.origin.x() - x0;
-    const int top = target.top() - raster.origin.y() - y0;
+    const int left = target.left() - dest.left();
+    const int top = target.top() - dest.top();
     const std::vector<int> columns =
-        SampleAxis(left, target.width(), width, xs, ws, mirrorX, dibWidth);
+        SampleAxis(left, target.width(), dest.width(), xs, ws, mirrorX, dibWidth);
     const std::vector<int> rows =
-        SampleAxis(top, target.height(), height, visualTop, hs, mirrorY, dibHeight);
+        SampleAxis(top, target.height(), dest.height(), visualTop, hs, mirrorY, dibHeight);
     const auto* base = static_cast<const std::uint8_t*>(bits);
     for (int j = 0; j < target.height(); ++j) {
         int visual = rows[static_cast<std::size_t>(j)];
@@ -297,7 +300,7 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
     if (!direct) {
         QPainter painter(raster.image);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(target.topLeft(), patch);
+        painter.drawImage(QPointF(target.left() / ratio, target.top() / ratio), patch);
     }
     DcMarkDrawn(dc, QRect(x0, y0, width, height));
     return height;

@@ -149,7 +149,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     m_impl->bitmap = bitmap;
     if (bitmap != nullptr && !bitmap->IsNull()) {
         m_impl->target = &bitmap->m_impl->image;
-        m_impl->clip = m_impl->target->rect();
+        m_impl->clip = LogicalRect(*m_impl->target);
     } else {
         m_impl->target = &m_impl->memoryDefault;
         m_impl->clip = QRect(0, 0, 1, 1);
@@ -213,11 +213,11 @@ int CDC::GetDeviceCaps(int index) const {
         return m_impl->job != nullptr ? 24 : GetDisplayBitsPerPixel();
     case HORZRES:
         return m_impl->job != nullptr ? m_impl->deviceSize.width()
-               : m_impl->Ready()      ? m_impl->target->width()
+               : m_impl->Ready()      ? LogicalRect(*m_impl->target).width()
                                       : 0;
     case VERTRES:
         return m_impl->job != nullptr ? m_impl->deviceSize.height()
-               : m_impl->Ready()      ? m_impl->target->height()
+               : m_impl->Ready()      ? LogicalRect(*m_impl->target).height()
                                       : 0;
     default:
         return 0;
@@ -267,6 +267,7 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
     if (pen) {
         p->setPen(QPen(ToQColor(m_impl->pen.m_cr), 1));
         p->setBrush(Qt::NoBrush);
+        m_impl->AlignStrokes(*p);
         p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
     }
     m_impl->Touch(QRect(l, t, r - l, b - t));
@@ -284,6 +285,9 @@ BOOL CDC::RoundRect(const RECT& rc, POINT ellipse) {
                   : QPen(Qt::NoPen));
     p->setBrush(m_impl->MakeBrush(m_impl->brush));
     const QRect r(rc.left, rc.top, rc.right - rc.left - 1, rc.bottom - rc.top - 1);
+    if (pen) {
+        m_impl->AlignStrokes(*p);
+    }
     p->drawRoundedRect(r, ellipse.x / 2.0, ellipse.y / 2.0);
     m_impl->Touch(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
     return TRUE;
@@ -317,6 +321,7 @@ BOOL CDC::LineTo(int x, int y) {
     if (w == 1) {
         // Bresenham from the start, leaving out the end point.
         p->setPen(QPen(ToQColor(m_impl->pen.m_cr), 1));
+        m_impl->AlignStrokes(*p);
         int x0 = from.x(), y0 = from.y();
         const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
         const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
@@ -372,7 +377,9 @@ BOOL CDC::BitBlt(int x, int y, int cx, int cy, CDC* src, int xSrc, int ySrc, UIN
         return FALSE;
     }
     const QRect from(QPoint(xSrc, ySrc) + src->m_impl->origin, QSize(cx, cy));
-    const QImage part = src->m_impl->target->copy(from);
+    const qreal ratio = src->m_impl->target->devicePixelRatio();
+    QImage part = src->m_impl->target->copy(ToDevice(from, ratio));
+    part.setDevicePixelRatio(ratio); // drawn at its logical size whatever the target's pixels
     DcPainter p(*m_impl);
     p->drawImage(QPoint(x, y), part);
     m_impl->Touch(QRect(x, y, cx, cy));
@@ -381,10 +388,12 @@ BOOL CDC::BitBlt(int x, int y, int cx, int cy, CDC* src, int xSrc, int ySrc, UIN
 
 COLORREF CDC::GetPixel(int x, int y) const {
     const QPoint t = QPoint(x, y) + m_impl->origin;
-    if (!m_impl->Ready() || !m_impl->clip.contains(t) || !m_impl->target->valid(t)) {
+    if (!m_impl->Ready() || !m_impl->clip.contains(t) ||
+        !LogicalRect(*m_impl->target).contains(t)) {
         return 0xFFFFFFFF;
     }
-    const QRgb c = m_impl->target->pixel(t);
+    const qreal ratio = m_impl->target->devicePixelRatio();
+    const QRgb c = m_impl->target->pixel(ToDevice(QRect(t, QSize(1, 1)), ratio).topLeft());
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
@@ -393,7 +402,7 @@ void CDC::SetOriginAndClip(POINT origin, const RECT& clip) {
     m_impl->clip = QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top)
                        .translated(m_impl->origin);
     if (m_impl->target != nullptr) {
-        m_impl->clip &= m_impl->target->rect();
+        m_impl->clip &= LogicalRect(*m_impl->target);
     }
 }
 

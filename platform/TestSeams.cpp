@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "platform/GdiInternal.h"
 #include "platform/WindowImpl.h"
 
 using namespace winsys;
@@ -139,10 +140,38 @@ void TestPostClick(CWnd* wnd, POINT client) {
 COLORREF TestGetPixel(CWnd* wnd, int x, int y) {
     QPoint off;
     CWnd* top = BackingOwner(wnd, &off);
-    if (top == nullptr || !top->m_impl->backing.valid(x + off.x(), y + off.y())) {
+    if (top == nullptr || !LogicalRect(top->m_impl->backing).contains(x + off.x(), y + off.y())) {
         return 0xFFFFFFFF;
     }
-    const QRgb c = top->m_impl->backing.pixel(x + off.x(), y + off.y());
+    const QImage& backing = top->m_impl->backing;
+    const QPoint at =
+        ToDevice(QRect(x + off.x(), y + off.y(), 1, 1), backing.devicePixelRatio()).topLeft();
+    const QRgb c = backing.pixel(at);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+SIZE TestBackingSize(CWnd* wnd) {
+    QPoint off;
+    CWnd* top = BackingOwner(wnd, &off);
+    if (top == nullptr) {
+        return {0, 0};
+    }
+    return {top->m_impl->backing.width(), top->m_impl->backing.height()};
+}
+
+COLORREF TestGetDevicePixel(CWnd* wnd, int x, int y) {
+    QPoint off;
+    CWnd* top = BackingOwner(wnd, &off);
+    if (top == nullptr) {
+        return 0xFFFFFFFF;
+    }
+    const QImage& backing = top->m_impl->backing;
+    const QPoint at =
+        QPoint(x, y) + ToDevice(QRect(off, QSize(1, 1)), backing.devicePixelRatio()).topLeft();
+    if (!backing.valid(at)) {
+        return 0xFFFFFFFF;
+    }
+    const QRgb c = backing.pixel(at);
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 

@@ -39,6 +39,10 @@ void TestPostClick(CWnd* wnd, POINT client);
 // A pixel of the window's client area as drawn on its backing image (controls: their area of
 // the parent's image).
 COLORREF TestGetPixel(CWnd* wnd, int x, int y);
+// The backing image's size in device pixels, and one of its device pixels (x, y counted in device
+// pixels from the client area's top left): on a scaled display a logical pixel covers several.
+SIZE TestBackingSize(CWnd* wnd);
+COLORREF TestGetDevicePixel(CWnd* wnd, int x, int y);
 
 // The system menu: while scripted, opening it records its item texts and chooses `choice`
 // (0: dismissed) instead of showing it.

@@ -130,6 +130,8 @@ RECT ToRect(const QRect& r);
 QWidget* W(const CWnd* w);
 // The backing image follows a new client size: the uncovered part is painted, WM_SIZE sent.
 void OnClientResized(CWnd* w, QSize size);
+// A backing image of the logical size with the device pixels of the widget's screen.
+QImage NewBacking(const QWidget* q, QSize size);
 QMargins FrameMargins(const QWidget* w);
 // Places the outer rectangle, frame included, of a top-level window.
 void SetOuterGeometry(CWnd* w, const QRect& outer);

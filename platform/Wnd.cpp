@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/GdiInternal.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/WindowImpl.h"
@@ -33,20 +34,33 @@ QWidget* W(const CWnd* w) {
     return w->m_impl->widget.data();
 }
 
+QImage NewBacking(const QWidget* q, QSize size) {
+    const qreal ratio = q != nullptr ? q->devicePixelRatioF() : 1.0;
+    QImage image(QSizeF(size.width() * ratio, size.height() * ratio).toSize(),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 void OnClientResized(CWnd* w, QSize size) {
     CWnd::Impl& d = *w->m_impl;
-    if (d.backing.size() == size || size.isEmpty()) {
+    const qreal ratio = W(w) != nullptr ? W(w)->devicePixelRatioF() : 1.0;
+    const bool rescaled = !d.backing.isNull() && d.backing.devicePixelRatio() != ratio;
+    if ((LogicalRect(d.backing).size() == size && !rescaled) || size.isEmpty()) {
         return;
     }
     QImage old = d.backing;
-    d.backing = QImage(size, QImage::Format_RGB32);
+    d.backing = NewBacking(W(w), size);
     d.backing.fill(QColor(0, 0, 0));
     {
         QPainter p(&d.backing);
         p.drawImage(0, 0, old);
     }
+    // A new scale draws everything again at the new pixels.
     QRegion exposed(QRect(QPoint(0, 0), size));
-    exposed -= QRect(QPoint(0, 0), old.size());
+    if (!rescaled) {
+        exposed -= LogicalRect(old);
+    }
     if (!exposed.isEmpty()) {
         d.update += exposed;
         d.erase = true;

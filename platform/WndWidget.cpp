@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include "platform/GdiInternal.h"
 #include "platform/WindowImpl.h"
 
 using namespace winsys;
@@ -181,8 +182,11 @@ void WndWidget::paintEvent(QPaintEvent* e) {
     if (m_owner == nullptr || m_owner->m_impl->isControl) {
         return;
     }
+    // Device pixels to device pixels: no scaling, so nothing is blurred.
+    const QImage& backing = m_owner->m_impl->backing;
     QPainter p(this);
-    p.drawImage(e->rect(), m_owner->m_impl->backing, e->rect());
+    p.drawImage(QRectF(e->rect()), backing,
+                QRectF(ToDevice(e->rect(), backing.devicePixelRatio())));
 }
 
 void WndWidget::resizeEvent(QResizeEvent* e) {
