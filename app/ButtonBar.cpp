@@ -232,6 +232,10 @@ BOOL CViewerDlg::PreTranslateMessage(MSG* pMsg) {
             m_nSlideInterval = std::max(m_nSlideInterval - 500, 1000);
         return TRUE;
     }
+    if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK ||
+        pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_KEYDOWN ||
+        pMsg->message == WM_SYSKEYDOWN)
+        SettleStandIn();
     m_toolTip.RelayEvent(pMsg);
     TrackButtonPress(pMsg);
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)

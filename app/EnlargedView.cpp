@@ -22,7 +22,14 @@ constexpr int kViewInset = 10;
 } // namespace
 
 void CViewerDlg::ComputePictureRect() {
-    int w = m_viewPicture.m_image.Width(), h = m_viewPicture.m_image.Height();
+    m_rcPicture = FitPictureRect(m_viewPicture.m_image.Width(), m_viewPicture.m_image.Height());
+    if (m_viewPicture.m_image.Width() > 0) {
+        m_viewPicture.m_dBaseScale =
+            static_cast<double>(m_rcPicture.Width()) / m_viewPicture.m_image.Width();
+    }
+}
+
+CRect CViewerDlg::FitPictureRect(int w, int h) const {
     CRect bounds = m_rcView;
     InflateRect(&bounds, -kViewInset, -kViewInset);
     // Fitted as if turned a quarter when the area and the picture lie the same way, so that a
@@ -42,11 +49,7 @@ void CViewerDlg::ComputePictureRect() {
     }
     const int left = m_rcView.left + (m_rcView.Width() - fw) / 2;
     const int top = m_rcView.top + (m_rcView.Height() - fh) / 2;
-    m_rcPicture = CRect(left, top, left + fw, top + fh);
-    if (m_viewPicture.m_image.Width() > 0) {
-        m_viewPicture.m_dBaseScale =
-            static_cast<double>(m_rcPicture.Width()) / m_viewPicture.m_image.Width();
-    }
+    return CRect(left, top, left + fw, top + fh);
 }
 
 std::string CViewerDlg::HiResPath(const std::string& strPath) const {
@@ -80,7 +83,7 @@ BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
     }
     m_viewPicture.m_strFile = path;
     m_viewPicture.CopyViewState(picture, false);
-    if (!m_viewPicture.Load(true, m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get())) {
+    if (!LoadViewPicture(i, bForce)) {
         if (bReport) {
             AfxMessageBox(138, MbIcon::Exclamation, MbButtons::Ok, path);
         }
@@ -108,11 +111,18 @@ void CViewerDlg::DrawEnlarged(int i, BOOL bErase, BOOL bForce) {
     } else {
         frameBrush.CreateSolidBrush(colors.crFrame);
     }
-    PrepareViewPicture(i, bForce, FALSE);
+    // Until its decode ends, a picture not decoded yet shows its thumbnail.
+    CPicture standIn;
+    const BOOL standing = PrepareStandIn(i, bForce, standIn);
+    if (!standing) {
+        m_bStandIn = FALSE;
+        PrepareViewPicture(i, bForce, FALSE);
+    }
+    CPicture& shown = standing ? standIn : m_viewPicture;
 
     {
         CClientDC dc(this);
-        const bool holdsImage = HoldsImage(m_viewPicture);
+        const bool holdsImage = HoldsImage(shown);
         if (bErase || !holdsImage) {
             dc.FillSolidRect(m_rcView, kBlack);
         }
@@ -129,9 +139,13 @@ void CViewerDlg::DrawEnlarged(int i, BOOL bErase, BOOL bForce) {
             InflateRect(&band, kFrameBand, kFrameBand);
             dc.SetBkColor(colors.crFrame);
             dc.FrameRect(band, &frameBrush, kFrameBand, kFrameBand);
-            m_viewPicture.Draw(dc, m_rcPicture);
+            shown.Draw(dc, m_rcPicture);
         }
     }
+    if (standing) {
+        return; // the rest follows when the full picture is drawn
+    }
+    PrefetchNeighbours(i);
 
     if (m_bSlideShow) {
         SetTimer(kSlideShowTimer, static_cast<UINT>(m_nSlideInterval));
@@ -146,6 +160,7 @@ void CViewerDlg::DrawEnlarged(int i, BOOL bErase, BOOL bForce) {
 void CViewerDlg::DecodeThumbnailsInBackground() {
     // Nothing is dispatched here (pending input is only looked at), so the roll cannot change
     // under the loop; the count is still read afresh on every round.
+    StartThumbnailDecodes();
     for (int j = 0; j < GridCount(); ++j) {
         LoadThumbnail(j);
         if (j + 1 == GridCount()) {

@@ -29,6 +29,8 @@ BOOL CViewerDlg::LoadRoll(int nRoll) {
         AfxMessageBox(144, MbIcon::Stop, MbButtons::Ok, folders.strPictureDir);
         return FALSE;
     }
+    // Decodes for the old roll's pictures are of no use any more.
+    AbandonDecodes();
     m_nCurRoll = nRoll;
     m_strRollDir = folders.strRollDir;
     m_strPictureDir = folders.strPictureDir;

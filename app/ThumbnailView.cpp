@@ -89,7 +89,7 @@ int CViewerDlg::GridCount() const {
 
 void CViewerDlg::LoadThumbnail(int i) {
     CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
-    if (!HoldsImage(picture) && !picture.m_bLoadFailed) {
+    if (!HoldsImage(picture) && !picture.m_bLoadFailed && !m_decoder.TakeThumbnail(i, picture)) {
         picture.Load(false, m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
     }
 }
@@ -101,15 +101,22 @@ void CViewerDlg::DrawThumbnails() {
     const unsigned pass = ++m_nThumbnailPass;
     const unsigned layout = m_nGridLayout;
     bool complete = true;
+    // Decoded on every core; drawn here one by one in roll order.
+    StartThumbnailDecodes();
     for (int i = 0; i < GridCount(); ++i) {
         LoadThumbnail(i);
         DrawThumbnail(i, i == m_nCurPicture);
         if (!m_bAllLoaded) {
             PumpMessages();
-            if (pass != m_nThumbnailPass || !IsWindowVisible()) {
-                return; // a newer grid painting took over, or the window has ended
+            if (pass != m_nThumbnailPass) {
+                return; // a newer grid painting took over, with the decodes still wanted
+            }
+            if (!IsWindowVisible()) {
+                m_decoder.Shutdown(); // the window has ended: no worker outlives it
+                return;
             }
             if (m_nViewMode == 1 || ExitWaiting() || layout != m_nGridLayout) {
+                m_decoder.AbandonThumbnails();
                 complete = false;
                 break;
             }

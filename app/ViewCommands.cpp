@@ -126,6 +126,7 @@ void CViewerDlg::OnReload() {
 BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy) {
     const bool hasCurrent =
         m_nCurPicture >= 0 && m_nCurPicture < static_cast<int>(m_pictures.size());
+    SettleStandIn();
     bool refused = false;
     if (nTurn != 0 || nZoomStep != 0 || dx != 0 || dy != 0) {
         CWaitCursor wait;

@@ -4,10 +4,13 @@ class CMessageDlg;
 
 // The main window: a dialog filling the screen, owner of every piece of run-time state.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/PictureDecoder.h"
 #include "catalog/RollInfo.h"
 #include "imaging/Picture.h"
 #include "platform/Gdi.h"
@@ -120,6 +123,18 @@ public:
     // handler that ran inside it and changed what it walks.
     unsigned m_nGridLayout = 0;
     unsigned m_nThumbnailPass = 0;
+    // Decoding ahead on worker threads (DecodeAhead.cpp).
+    CPictureDecoder m_decoder;
+    // The enlarged view shows the current picture's thumbnail until its full decode ends.
+    BOOL m_bStandIn = FALSE;
+    // Only pictures of this many pixels or more decode long enough to be worth a stand-in.
+    static inline std::int64_t s_nStandInPixels = 2'000'000;
+    BOOL m_bWaitForFull = FALSE;
+    void StartThumbnailDecodes();
+    void AbandonDecodes();
+    void PrefetchNeighbours(int i);
+    // Input on a stand-in first waits for the full picture and draws it.
+    void SettleStandIn();
     // The exit deferred while the first grid was filling has been carried out.
     BOOL m_bExitServed = FALSE;
 
@@ -186,6 +201,13 @@ private:
     // bIncludeStart is set. -1 when there is none.
     int NextVisiblePicture(int k, bool bIncludeStart) const;
 
+    BOOL LoadViewPicture(int i, BOOL bForce);
+    BOOL PrepareStandIn(int i, BOOL bForce, CPicture& standIn);
+    CRect FitPictureRect(int w, int h) const;
+    std::function<void()> FullDecodedCall();
+    void OnFullDecoded();
+    // Calls handed back from workers run only while the window object lives.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
     void LoadThumbnail(int i);
     BOOL ExitWaiting() const;
     void DecodeThumbnailsInBackground();

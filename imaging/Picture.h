@@ -46,6 +46,9 @@ public:
     // Loading and drawing.
     bool Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock);
     bool SetImage(CImageBuffer& source);
+    // Takes over the image side of a picture loaded elsewhere (a worker's own copy of this one):
+    // image, palette data, header and the turn its load applied. `decoded` is left without them.
+    void TakeImage(CPicture& decoded);
     void ComputeDrawRects(const CRect& dest, CRect& drawn, CRect& source) const;
     void Draw(CDC& dc, const CRect& dest);
     void DrawForPrint(CDC& dc, const CRect& dest);

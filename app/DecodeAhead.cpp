@@ -1,0 +1,151 @@
+// Decoding ahead for the main window: the grid's thumbnails on the worker pool, the enlarged
+// picture's neighbours, and the thumbnail shown in the picture rectangle until the full picture
+// is decoded.
+
+#include "app/ViewColors.h"
+#include "app/ViewerDlg.h"
+#include "jpeg/JpegFile.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// The size of the picture a full-size load of `path` gives, with `rollPicture`'s turn; false
+// when the file's header cannot be read.
+bool FullSizeOf(const std::string& path, const CPicture& rollPicture, SIZE& size) {
+    CJpegFile codec;
+    if (!codec.Open(path, CJpegFile::modeRead)) {
+        return false;
+    }
+    if (codec.m_sizes.IsEmpty()) {
+        codec.BuildSizeList();
+        codec.m_sizes.SortByWidth();
+    }
+    if (codec.m_sizes.IsEmpty()) {
+        return false;
+    }
+    size = codec.m_sizes.Largest();
+    codec.Close();
+    // The load takes the turn from the transform record when there is one.
+    const int turn = rollPicture.m_transform.m_strText.empty()
+                         ? rollPicture.m_nRotation
+                         : rollPicture.m_transform.m_nRotation;
+    if (turn % 180 != 0) {
+        std::swap(size.cx, size.cy);
+    }
+    return size.cx > 0 && size.cy > 0;
+}
+
+} // namespace
+
+void CViewerDlg::StartThumbnailDecodes() {
+    m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
+    m_decoder.StartThumbnails(m_pictures, GridCount());
+}
+
+void CViewerDlg::AbandonDecodes() {
+    m_decoder.AbandonThumbnails();
+    m_decoder.DropFull();
+    m_bStandIn = FALSE;
+}
+
+BOOL CViewerDlg::LoadViewPicture(int i, BOOL bForce) {
+    CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
+    if (bForce) {
+        m_decoder.DropFull(); // a reload decodes the file again
+    }
+    m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
+    if (m_decoder.TakeFull(m_viewPicture.m_strFile, picture, m_viewPicture)) {
+        return m_viewPicture.m_bLoaded ? TRUE : FALSE;
+    }
+    return m_viewPicture.Load(true, m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get()) ? TRUE
+                                                                                           : FALSE;
+}
+
+std::function<void()> CViewerDlg::FullDecodedCall() {
+    std::weak_ptr<int> alive = m_pAlive;
+    return [this, alive] {
+        if (!alive.expired()) {
+            OnFullDecoded();
+        }
+    };
+}
+
+void CViewerDlg::PrefetchNeighbours(int i) {
+    std::vector<int> neighbours;
+    if (m_bSlideShow) {
+        neighbours.push_back(NextVisiblePicture(i, false));
+    } else {
+        neighbours = {i + 1, i - 1};
+    }
+    std::vector<std::pair<int, std::string>> wanted;
+    for (int k : neighbours) {
+        if (k >= 0 && k < static_cast<int>(m_pictures.size()) && k != i) {
+            wanted.emplace_back(k, HiResPath(m_pictures[static_cast<std::size_t>(k)].m_strFile));
+        }
+    }
+    std::vector<std::string> paths;
+    for (const auto& [k, path] : wanted) {
+        paths.push_back(path);
+    }
+    m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
+    m_decoder.KeepFull(paths);
+    for (const auto& [k, path] : wanted) {
+        m_decoder.StartFull(path, m_pictures[static_cast<std::size_t>(k)], FullDecodedCall());
+    }
+}
+
+BOOL CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& standIn) {
+    if (bForce || m_bSlideShow || m_bWaitForFull) {
+        return FALSE;
+    }
+    const CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
+    const std::string path = HiResPath(picture.m_strFile);
+    SIZE full{};
+    if ((m_viewPicture.m_strFile == path && HoldsImage(m_viewPicture)) || !HoldsImage(picture) ||
+        m_decoder.FullReady(path, picture) || !FullSizeOf(path, picture, full) ||
+        std::int64_t{full.cx} * full.cy < s_nStandInPixels) {
+        // Decoded already, nothing to stand in, an error to show as ever, or a decode too quick
+        // to be worth two drawings.
+        return FALSE;
+    }
+    m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
+    m_decoder.StartFull(path, picture, FullDecodedCall());
+
+    // The thumbnail in the rectangle the full picture will have, with its zoom and pan.
+    m_rcPicture = FitPictureRect(full.cx, full.cy);
+    standIn = picture;
+    const double scale = static_cast<double>(m_rcPicture.Width()) / picture.m_image.Width();
+    standIn.m_dBaseScale = scale;
+    if (!picture.EnlargedPanStale()) {
+        standIn.m_nPanX = picture.m_nEnlargedPanX;
+        standIn.m_nPanY = picture.m_nEnlargedPanY;
+    } else {
+        standIn.m_nPanX = static_cast<std::int32_t>(picture.m_nPanX * scale);
+        standIn.m_nPanY = static_cast<std::int32_t>(picture.m_nPanY * scale);
+    }
+    m_bStandIn = TRUE;
+    return TRUE;
+}
+
+void CViewerDlg::OnFullDecoded() {
+    if (!m_bStandIn || m_nViewMode != 1 || m_nCurPicture < 0 ||
+        m_nCurPicture >= static_cast<int>(m_pictures.size())) {
+        return;
+    }
+    const CPicture& picture = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
+    if (m_decoder.FullReady(HiResPath(picture.m_strFile), picture)) {
+        InvalidateRect(&m_rcView, TRUE);
+    }
+}
+
+void CViewerDlg::SettleStandIn() {
+    if (!m_bStandIn || m_nViewMode != 1) {
+        return;
+    }
+    // Input acts on the full picture, as it did once the decode had ended.
+    m_bWaitForFull = TRUE;
+    DrawEnlarged(m_nCurPicture, TRUE, FALSE);
+    m_bWaitForFull = FALSE;
+}

@@ -1,0 +1,251 @@
+// Decoding ahead on the worker pool, and the hand-over of the decoded pictures.
+
+#include "app/PictureDecoder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::mutex g_delayLock;
+std::string g_delayFragment;
+int g_delayMs = 0;
+
+void DelayForTests(const std::string& path) {
+    int ms = 0;
+    {
+        std::lock_guard lock(g_delayLock);
+        if (!g_delayFragment.empty() && path.find(g_delayFragment) != std::string::npos) {
+            ms = g_delayMs;
+        }
+    }
+    if (ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+}
+
+} // namespace
+
+// One decode. The picture belongs to the worker until `done`; then to whoever takes it.
+struct CPictureDecoder::Job {
+    CPicture picture;
+    std::string path;
+    // What the decode depends on besides the file: the turn and the transform it applies.
+    std::int32_t nRotation = 0;
+    std::string strTransform;
+    bool bFullSize = false;
+    bool bTrueColor = true;
+    std::unique_ptr<LOGPALETTE256> pPalette;
+    std::function<void()> notify;
+
+    std::mutex lock;
+    std::condition_variable ended;
+    bool bClaimed = false; // a worker or the user-interface thread runs it, or it was dropped
+    bool bDone = false;
+
+    // Loads the picture unless someone else claimed it first; true when this call ran it.
+    bool Run() {
+        {
+            std::lock_guard guard(lock);
+            if (bClaimed) {
+                return false;
+            }
+            bClaimed = true;
+        }
+        DelayForTests(path);
+        picture.Load(bFullSize, bTrueColor, pPalette.get());
+        {
+            std::lock_guard guard(lock);
+            bDone = true;
+        }
+        ended.notify_all();
+        return true;
+    }
+};
+
+CPictureDecoder::CPictureDecoder() = default;
+
+CPictureDecoder::~CPictureDecoder() {
+    Shutdown();
+}
+
+void CPictureDecoder::DelayDecodesOf(const std::string& fragment, int ms) {
+    std::lock_guard lock(g_delayLock);
+    g_delayFragment = fragment;
+    g_delayMs = ms;
+}
+
+void CPictureDecoder::SetDisplay(bool trueColor, const LOGPALETTE256* palette) {
+    const bool same =
+        trueColor == m_bTrueColor && (palette == nullptr) == (m_pPalette == nullptr) &&
+        (palette == nullptr || std::equal(reinterpret_cast<const char*>(palette),
+                                          reinterpret_cast<const char*>(palette + 1),
+                                          reinterpret_cast<const char*>(m_pPalette.get())));
+    if (same) {
+        return;
+    }
+    // Pictures decoded for another display would be drawn wrongly.
+    AbandonThumbnails();
+    DropFull();
+    m_bTrueColor = trueColor;
+    m_pPalette = palette != nullptr ? std::make_unique<LOGPALETTE256>(*palette) : nullptr;
+}
+
+std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& source,
+                                                             const std::string& path, bool fullSize,
+                                                             std::function<void()> notify) {
+    auto job = std::make_shared<Job>();
+    // A fresh picture with the file and the view state, as the enlarged copy is prepared.
+    job->picture.m_strFile = path;
+    job->picture.CopyViewState(source, false);
+    job->path = path;
+    job->nRotation = source.m_nRotation;
+    job->strTransform = source.m_transform.m_strText;
+    job->bFullSize = fullSize;
+    job->bTrueColor = m_bTrueColor;
+    if (m_pPalette != nullptr) {
+        job->pPalette = std::make_unique<LOGPALETTE256>(*m_pPalette);
+    }
+    job->notify = std::move(notify);
+    m_pool.Start([job] {
+        if (job->Run() && job->notify) {
+            PostToUserInterface(job->notify);
+        }
+    });
+    return job;
+}
+
+bool CPictureDecoder::Matches(const Job& job, const std::string& path, const CPicture& state) {
+    return job.path == path && job.nRotation == state.m_nRotation &&
+           job.strTransform == state.m_transform.m_strText;
+}
+
+void CPictureDecoder::Finish(Job& job) {
+    // Not started yet: run here rather than wait for a worker; started: wait for its end.
+    if (!job.Run()) {
+        std::unique_lock guard(job.lock);
+        job.ended.wait(guard, [&job] { return job.bDone; });
+    }
+}
+
+void CPictureDecoder::Drop(Job& job) {
+    std::lock_guard guard(job.lock);
+    job.bClaimed = true;
+}
+
+void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int count) {
+    count = std::clamp(count, 0, static_cast<int>(pictures.size()));
+    std::vector<std::shared_ptr<Job>> jobs(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const CPicture& picture = pictures[i];
+        if (picture.m_bLoaded && picture.m_image.HasPixels()) {
+            continue;
+        }
+        if (i < m_thumbnails.size() && m_thumbnails[i] != nullptr &&
+            Matches(*m_thumbnails[i], picture.m_strFile, picture)) {
+            jobs[i] = std::move(m_thumbnails[i]); // already under way
+        } else {
+            jobs[i] = Start(picture, picture.m_strFile, false, {});
+        }
+    }
+    AbandonThumbnails();
+    m_thumbnails = std::move(jobs);
+}
+
+bool CPictureDecoder::TakeThumbnail(int i, CPicture& picture) {
+    if (i < 0 || static_cast<std::size_t>(i) >= m_thumbnails.size() || m_thumbnails[i] == nullptr) {
+        return false;
+    }
+    std::shared_ptr<Job> job = std::move(m_thumbnails[i]);
+    if (!Matches(*job, picture.m_strFile, picture)) {
+        Drop(*job); // made for another file or turn
+        return false;
+    }
+    Finish(*job);
+    picture.TakeImage(job->picture);
+    return true;
+}
+
+void CPictureDecoder::AbandonThumbnails() {
+    for (const std::shared_ptr<Job>& job : m_thumbnails) {
+        if (job != nullptr) {
+            Drop(*job);
+        }
+    }
+    m_thumbnails.clear();
+}
+
+void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPicture,
+                                std::function<void()> notify) {
+    if (HasFull(path, rollPicture)) {
+        return;
+    }
+    auto stale = std::remove_if(m_full.begin(), m_full.end(),
+                                [&](const auto& job) { return job->path == path; });
+    m_full.erase(stale, m_full.end());
+    while (m_full.size() >= 2) {
+        // The oldest copy makes room.
+        Drop(*m_full.front());
+        m_full.erase(m_full.begin());
+    }
+    m_full.push_back(Start(rollPicture, path, true, std::move(notify)));
+}
+
+void CPictureDecoder::KeepFull(const std::vector<std::string>& paths) {
+    auto dropped = std::remove_if(m_full.begin(), m_full.end(), [&](const auto& job) {
+        if (std::find(paths.begin(), paths.end(), job->path) != paths.end()) {
+            return false;
+        }
+        Drop(*job);
+        return true;
+    });
+    m_full.erase(dropped, m_full.end());
+}
+
+bool CPictureDecoder::HasFull(const std::string& path, const CPicture& rollPicture) const {
+    return std::any_of(m_full.begin(), m_full.end(),
+                       [&](const auto& job) { return Matches(*job, path, rollPicture); });
+}
+
+bool CPictureDecoder::FullReady(const std::string& path, const CPicture& rollPicture) const {
+    return std::any_of(m_full.begin(), m_full.end(), [&](const auto& job) {
+        std::lock_guard guard(job->lock);
+        return job->bDone && Matches(*job, path, rollPicture);
+    });
+}
+
+bool CPictureDecoder::TakeFull(const std::string& path, const CPicture& rollPicture,
+                               CPicture& view) {
+    auto it = std::find_if(m_full.begin(), m_full.end(),
+                           [&](const auto& job) { return Matches(*job, path, rollPicture); });
+    if (it == m_full.end()) {
+        return false;
+    }
+    std::shared_ptr<Job> job = std::move(*it);
+    m_full.erase(it);
+    Finish(*job);
+    view.TakeImage(job->picture);
+    return true;
+}
+
+void CPictureDecoder::DropFull() {
+    KeepFull({});
+}
+
+void CPictureDecoder::Shutdown() {
+    AbandonThumbnails();
+    DropFull();
+    m_pool.WaitForDone();
+}
+
+void CPictureDecoder::WaitForWorkers() {
+    m_pool.WaitForDone();
+}
+
+bool CPictureDecoder::Busy() const {
+    return !m_pool.Idle();
+}

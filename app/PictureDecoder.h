@@ -1,0 +1,75 @@
+#pragma once
+
+// Decodes ahead on worker threads: the thumbnails of the grid on every core, and full-size
+// copies of the enlarged picture's neighbours. Each worker loads a picture object of its own; the
+// user-interface thread takes the result over, so no worker touches the main window's pictures.
+
+#include "imaging/Picture.h"
+#include "platform/WorkerPool.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CPictureDecoder {
+public:
+    CPictureDecoder();
+    // Abandons every decode and waits for the workers.
+    ~CPictureDecoder();
+    CPictureDecoder(const CPictureDecoder&) = delete;
+    CPictureDecoder& operator=(const CPictureDecoder&) = delete;
+
+    // The display the decodes are for; a palette block makes 8-bit pictures.
+    void SetDisplay(bool trueColor, const LOGPALETTE256* palette);
+
+    // Starts the smallest-size decodes of pictures [0, count) that hold no image, in order. A
+    // decode already under way for the same file and turn is kept; any other is abandoned.
+    void StartThumbnails(const std::vector<CPicture>& pictures, int count);
+    // Hands thumbnail i's decode over to `picture`, waiting for its end (or running it here when
+    // no worker has started it). False when none was started for this file and turn.
+    bool TakeThumbnail(int i, CPicture& picture);
+    // Decodes not started yet are dropped; those running end into buffers that nobody takes.
+    void AbandonThumbnails();
+
+    // Full-size copies (at most two): decodes `path` with the view state of `rollPicture`, as
+    // the enlarged copy is prepared. `notify` runs on the user-interface thread when it ends.
+    void StartFull(const std::string& path, const CPicture& rollPicture,
+                   std::function<void()> notify = {});
+    // Keeps only the copies of these paths (empty: none).
+    void KeepFull(const std::vector<std::string>& paths);
+    // True when a copy of `path` for the picture's present state is held or being decoded.
+    bool HasFull(const std::string& path, const CPicture& rollPicture) const;
+    // True when that copy has been decoded.
+    bool FullReady(const std::string& path, const CPicture& rollPicture) const;
+    // Hands the copy of `path` over to `view` (waiting for its decode); false when there is none
+    // for the picture's present state. The copy is no longer held.
+    bool TakeFull(const std::string& path, const CPicture& rollPicture, CPicture& view);
+    void DropFull();
+
+    // Abandons everything and waits until no worker runs.
+    void Shutdown();
+    // Waits until every decode started has ended (benchmarks and tests).
+    void WaitForWorkers();
+    // True while a decode is queued or running.
+    bool Busy() const;
+
+    // Test seam: decodes of files whose path contains `fragment` sleep `ms` first; empty: none.
+    static void DelayDecodesOf(const std::string& fragment, int ms);
+
+    struct Job;
+
+private:
+    std::shared_ptr<Job> Start(const CPicture& source, const std::string& path, bool fullSize,
+                               std::function<void()> notify);
+    static bool Matches(const Job& job, const std::string& path, const CPicture& state);
+    static void Finish(Job& job);
+    // A job not started yet never will be; a running one ends into its own buffer.
+    static void Drop(Job& job);
+
+    bool m_bTrueColor = true;
+    std::unique_ptr<LOGPALETTE256> m_pPalette;
+    std::vector<std::shared_ptr<Job>> m_thumbnails;
+    std::vector<std::shared_ptr<Job>> m_full;
+    CWorkerPool m_pool;
+};

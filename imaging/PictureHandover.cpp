@@ -1,0 +1,19 @@
+// Taking over a picture decoded on another thread into one of the main window's pictures.
+
+#include "imaging/Picture.h"
+
+#include <utility>
+
+void CPicture::TakeImage(CPicture& decoded) {
+    m_image.Swap(decoded.m_image);
+    m_image.m_pOwner = this;
+    m_bLoaded = decoded.m_bLoaded;
+    m_bTrueColor = decoded.m_bTrueColor;
+    std::swap(m_pPaletteBlock, decoded.m_pPaletteBlock);
+    std::swap(m_pColorTable, decoded.m_pColorTable);
+    std::swap(m_hPalette, decoded.m_hPalette);
+    std::swap(m_pDibHeader, decoded.m_pDibHeader);
+    // A load takes the turn from the transform record, as a load here would have.
+    m_nRotation = decoded.m_nRotation;
+    decoded.m_bLoaded = false;
+}
