@@ -14,6 +14,7 @@ namespace {
 std::mutex g_delayLock;
 std::string g_delayFragment;
 int g_delayMs = 0;
+int g_delayedDecodes = 0;
 
 void DelayForTests(const std::string& path) {
     int ms = 0;
@@ -21,6 +22,7 @@ void DelayForTests(const std::string& path) {
         std::lock_guard lock(g_delayLock);
         if (!g_delayFragment.empty() && path.find(g_delayFragment) != std::string::npos) {
             ms = g_delayMs;
+            ++g_delayedDecodes;
         }
     }
     if (ms > 0) {
@@ -77,6 +79,12 @@ void CPictureDecoder::DelayDecodesOf(const std::string& fragment, int ms) {
     std::lock_guard lock(g_delayLock);
     g_delayFragment = fragment;
     g_delayMs = ms;
+    g_delayedDecodes = 0;
+}
+
+int CPictureDecoder::DelayedDecodes() {
+    std::lock_guard lock(g_delayLock);
+    return g_delayedDecodes;
 }
 
 void CPictureDecoder::SetDisplay(bool trueColor, const LOGPALETTE256* palette) {

@@ -54,8 +54,10 @@ public:
     // True while a decode is queued or running.
     bool Busy() const;
 
-    // Test seam: decodes of files whose path contains `fragment` sleep `ms` first; empty: none.
+    // Test seam: decodes of files whose path contains `fragment` sleep `ms` first (empty: none);
+    // DelayedDecodes counts them since.
     static void DelayDecodesOf(const std::string& fragment, int ms);
+    static int DelayedDecodes();
 
     struct Job;
 

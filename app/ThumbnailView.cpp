@@ -130,6 +130,9 @@ void CViewerDlg::DrawThumbnails() {
         // back with every later painting.
         m_bExitServed = TRUE;
         OnCancel();
+        if (!IsWindowVisible()) {
+            m_decoder.Shutdown(); // no worker outlives the window
+        }
     }
 }
 

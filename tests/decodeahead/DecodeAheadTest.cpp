@@ -1,0 +1,300 @@
+// Decoding ahead on worker threads, end to end on the real main window: thumbnails drawn in roll
+// order whatever order their decodes end in, decodes abandoned at a roll switch and an exit, the
+// neighbours' copies equal to fresh decodes, and the thumbnail shown until the full picture ends.
+
+#include "support/ViewerHarness.h"
+
+#include "platform/MessageLoop.h"
+#include "platform/System.h"
+#include "platform/TestSeams.h"
+#include "platform/WorkerPool.h"
+#include "resources/Resources.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DecodeAheadTest : public ViewerTest {
+protected:
+    void TearDown() override {
+        CPictureDecoder::DelayDecodesOf({}, 0);
+        CViewerDlg::s_nStandInPixels = kStandInPixels;
+        ViewerTest::TearDown();
+    }
+    const std::int64_t kStandInPixels = CViewerDlg::s_nStandInPixels;
+};
+
+// A box not drawn yet is still the black of the erased area; a drawn one has its backing.
+bool BoxDrawn(CViewerDlg& dlg, int i) {
+    const CRect& box = dlg.m_cellRects[static_cast<std::size_t>(i)];
+    return PixelAt(dlg, box.left + 1, box.top + 1) != Rgb{};
+}
+
+// Calls `look` at every pump of the thumbnail loop, until it returns false.
+void AtEveryPump(std::function<bool()> look) {
+    PostToUserInterface([look]() mutable {
+        if (look()) {
+            AtEveryPump(std::move(look));
+        }
+    });
+}
+
+// The enlarged copy equals a fresh full-size decode of its file with the picture's state.
+::testing::AssertionResult SameAsFreshDecode(CViewerDlg& dlg) {
+    const CPicture& shown = dlg.m_viewPicture;
+    CPicture fresh;
+    fresh.m_strFile = shown.m_strFile;
+    fresh.CopyViewState(dlg.m_pictures[static_cast<std::size_t>(dlg.m_nCurPicture)], false);
+    if (!shown.m_bLoaded ||
+        !fresh.Load(true, dlg.m_bTrueColorDisplay != FALSE, dlg.m_pDisplayPalette.get())) {
+        return ::testing::AssertionFailure() << "not decoded: " << shown.m_strFile;
+    }
+    if (shown.m_image.m_rcImage != fresh.m_image.m_rcImage ||
+        shown.m_image.m_nFormat != fresh.m_image.m_nFormat ||
+        shown.m_pDibHeader != fresh.m_pDibHeader || shown.m_nRotation != fresh.m_nRotation) {
+        return ::testing::AssertionFailure() << "another size, format, header or turn";
+    }
+    const std::size_t row =
+        static_cast<std::size_t>(shown.m_image.Width()) * shown.m_image.m_nBytesPerPixel;
+    for (int y = 0; y < shown.m_image.Height(); ++y) {
+        if (std::memcmp(shown.m_image.PixelAddress(0, y), fresh.m_image.PixelAddress(0, y), row) !=
+            0) {
+            return ::testing::AssertionFailure() << "pixels differ in row " << y;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void Open(CViewerDlg& dlg, int i) {
+    if (dlg.m_nViewMode == 1) {
+        ClickButton(dlg, IDC_VIEW);
+    }
+    DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
+    ASSERT_EQ(dlg.m_nViewMode, 1);
+}
+
+// Turns picture i in the grid.
+void TurnInGrid(CViewerDlg& dlg, int i) {
+    if (dlg.m_nViewMode == 1) {
+        ClickButton(dlg, IDC_VIEW);
+    }
+    ClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
+    ClickButton(dlg, IDC_ROTATE_LEFT);
+}
+
+std::string HiResOf(CViewerDlg& dlg, int i) {
+    return dlg.HiResPath(dlg.m_pictures[static_cast<std::size_t>(i)].m_strFile);
+}
+
+} // namespace
+
+TEST_F(DecodeAheadTest, ThumbnailsAppearInRollOrderWhenLaterDecodesEndFirst) {
+    CFixtureDisk disk;
+    disk.Roll(1, 6, CFixtureDisk::kLoRes);
+    Run(disk, [](CViewerDlg& dlg) {
+        ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
+        dlg.m_bAllLoaded = FALSE;
+        // The first picture's decode ends long after all the others.
+        CPictureDecoder::DelayDecodesOf("Pic01", 300);
+        int pumps = 0;
+        AtEveryPump([&] {
+            ++pumps;
+            // Drawn and taken over: exactly the boxes before the next one in roll order.
+            int drawn = 0;
+            while (drawn < 6 && BoxDrawn(dlg, drawn)) {
+                ++drawn;
+            }
+            EXPECT_EQ(drawn, pumps) << "at pump " << pumps;
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(BoxDrawn(dlg, i), i < drawn) << "box " << i << " at pump " << pumps;
+                EXPECT_EQ(dlg.m_pictures[static_cast<std::size_t>(i)].m_bLoaded, i < drawn)
+                    << "picture " << i << " at pump " << pumps;
+            }
+            return !dlg.m_bAllLoaded && pumps < 6;
+        });
+        dlg.UpdateWindow();
+        EXPECT_EQ(pumps, 6);
+        EXPECT_TRUE(dlg.m_bAllLoaded);
+        for (int i = 0; i < 6; ++i) {
+            const CRect image = ThumbnailImageRect(dlg, i);
+            EXPECT_EQ(
+                MarkerAt(Backing(dlg), image.left, image.top, image.Width(), image.Height(), 30),
+                i + 1);
+        }
+    });
+}
+
+TEST_F(DecodeAheadTest, RollSwitchBetweenTwoThumbnailsLeavesNothingOfTheOldRoll) {
+    CFixtureDisk disk;
+    disk.Roll(1, 6, CFixtureDisk::kLoRes)
+        .Picture("Images/Roll2/LoRes/Pic01.jpg", 96, 64, 9)
+        .Picture("Images/Roll2/LoRes/Pic02.jpg", 96, 64, 10);
+    Run(disk, [](CViewerDlg& dlg) {
+        ASSERT_TRUE(dlg.LoadRoll(1));
+        dlg.m_bAllLoaded = FALSE;
+        // The old roll's decodes are still running when the switch comes.
+        CPictureDecoder::DelayDecodesOf("Roll1", 150);
+        TestPostClick(dlg.GetDlgItem(IDC_ROLL2), {5, 5});
+        dlg.UpdateWindow();
+        ASSERT_EQ(dlg.m_nCurRoll, 2);
+        dlg.UpdateWindow(); // the new roll's grid
+        // Whatever the old roll's workers still finish, later paintings show only the new roll.
+        dlg.m_decoder.WaitForWorkers();
+        PumpMessages(&dlg, {});
+        dlg.Invalidate(TRUE);
+        dlg.UpdateWindow();
+        ASSERT_EQ(dlg.m_cellRects.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const CPicture& picture = dlg.m_pictures[static_cast<std::size_t>(i)];
+            EXPECT_NE(picture.m_strFile.find("Roll2"), std::string::npos);
+            EXPECT_TRUE(picture.m_bLoaded);
+            const CRect image = ThumbnailImageRect(dlg, i);
+            EXPECT_EQ(
+                MarkerAt(Backing(dlg), image.left, image.top, image.Width(), image.Height(), 30),
+                9 + i);
+        }
+    });
+}
+
+TEST_F(DecodeAheadTest, ExitDuringTheFirstGridLeavesNoWorkerRunning) {
+    CFixtureDisk disk;
+    disk.Roll(1, 36, CFixtureDisk::kLoRes);
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    PostTestAction([&] {
+        dlg.UpdateWindow();
+        ASSERT_TRUE(dlg.LoadRoll(1));
+        dlg.m_bAllLoaded = FALSE;
+        CPictureDecoder::DelayDecodesOf("Pic", 100);
+        TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
+        dlg.UpdateWindow();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(dlg.m_decoder.Busy());
+    // Only the decodes under way at the exit ran: the rest were dropped.
+    EXPECT_LT(CPictureDecoder::DelayedDecodes(), 36);
+}
+
+namespace {
+
+struct NeighbourCase {
+    const char* name;
+    int depth; // display depth; 0: the real one
+    std::function<void(CViewerDlg&)> before;
+    int open; // the picture opened
+    int step; // the button that moves to the neighbour
+};
+
+const NeighbourCase kNeighbourCases[] = {
+    {"next", 0, {}, 0, IDC_NEXT},
+    {"previous", 0, {}, 2, IDC_PREVIOUS},
+    {"next on an 8-bit display", 8, {}, 0, IDC_NEXT},
+    {"neighbour turned before", 0, [](CViewerDlg& dlg) { TurnInGrid(dlg, 1); }, 0, IDC_NEXT},
+    // The copy of picture 1 is held when the grid turns it: it must not be shown unturned.
+    {"turned while its copy is held", 0,
+     [](CViewerDlg& dlg) {
+         Open(dlg, 0);
+         dlg.m_decoder.WaitForWorkers();
+         ASSERT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 1), dlg.m_pictures[1]));
+         TurnInGrid(dlg, 1);
+     },
+     0, IDC_NEXT},
+    // Turned in the enlarged view, left, and come back to.
+    {"turned in the enlarged view", 0,
+     [](CViewerDlg& dlg) {
+         Open(dlg, 1);
+         ClickButton(dlg, IDC_ROTATE_RIGHT);
+         ClickButton(dlg, IDC_PREVIOUS);
+     },
+     0, IDC_NEXT},
+};
+
+} // namespace
+
+TEST_F(DecodeAheadTest, PrefetchedNeighbourEqualsAFreshDecode) {
+    for (const NeighbourCase& c : kNeighbourCases) {
+        SCOPED_TRACE(c.name);
+        ForceDisplayDepth(c.depth);
+        CFixtureDisk disk;
+        disk.Roll(1, 3);
+        Run(disk, [&c](CViewerDlg& dlg) {
+            if (c.before) {
+                c.before(dlg);
+            }
+            Open(dlg, c.open);
+            EXPECT_TRUE(SameAsFreshDecode(dlg));
+            dlg.m_decoder.WaitForWorkers();
+            const int next = c.open + (c.step == IDC_NEXT ? 1 : -1);
+            EXPECT_TRUE(dlg.m_decoder.FullReady(HiResOf(dlg, next), dlg.m_pictures[next]));
+            ClickButton(dlg, c.step);
+            ASSERT_EQ(dlg.m_nCurPicture, next);
+            EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, next));
+            EXPECT_TRUE(SameAsFreshDecode(dlg));
+            const CRect& rc = dlg.m_rcPicture;
+            EXPECT_EQ(MarkerAt(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height()), next + 1);
+        });
+    }
+}
+
+TEST_F(DecodeAheadTest, ADecodeUnderWayIsWaitedForNotStartedTwice) {
+    CFixtureDisk disk;
+    disk.Roll(1, 3);
+    Run(disk, [](CViewerDlg& dlg) {
+        CPictureDecoder::DelayDecodesOf("HiRes/Pic02", 300);
+        Open(dlg, 0); // starts the decode of picture 1
+        ClickButton(dlg, IDC_NEXT);
+        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1));
+        EXPECT_TRUE(SameAsFreshDecode(dlg));
+        dlg.m_decoder.WaitForWorkers();
+        EXPECT_EQ(CPictureDecoder::DelayedDecodes(), 1);
+    });
+}
+
+TEST_F(DecodeAheadTest, ThumbnailStandsInUntilTheFullPictureIsDecoded) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    Run(disk, [](CViewerDlg& dlg) {
+        CViewerDlg::s_nStandInPixels = 0; // the fixture's pictures are small
+        CPictureDecoder::DelayDecodesOf("HiRes/Pic01", 300);
+        ClickButton(dlg, IDC_VIEW);
+        const CRect standIn = dlg.m_rcPicture;
+        EXPECT_TRUE(QuadrantsMatch(Backing(dlg), standIn.left, standIn.top, standIn.Width(),
+                                   standIn.Height()));
+        EXPECT_NE(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 0));
+
+        // The decode's end draws the full picture, with no input, in the same rectangle.
+        dlg.m_decoder.WaitForWorkers();
+        PumpMessages(&dlg, {});
+        dlg.UpdateWindow();
+        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 0));
+        EXPECT_TRUE(dlg.m_viewPicture.m_bLoaded);
+        EXPECT_EQ(dlg.m_rcPicture, standIn);
+        EXPECT_TRUE(SameAsFreshDecode(dlg));
+        EXPECT_TRUE(QuadrantsMatch(Backing(dlg), standIn.left, standIn.top, standIn.Width(),
+                                   standIn.Height()));
+    });
+}
+
+TEST_F(DecodeAheadTest, InputOnAStandInActsOnTheFullPicture) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    Run(disk, [](CViewerDlg& dlg) {
+        CViewerDlg::s_nStandInPixels = 0;
+        CPictureDecoder::DelayDecodesOf("HiRes/Pic02", 300);
+        ClickAt(dlg, Centre(dlg.m_cellRects[1]));
+        ClickButton(dlg, IDC_VIEW);
+        ASSERT_NE(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1)); // the stand-in is shown
+        ClickButton(dlg, IDC_ROTATE_LEFT);
+        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1));
+        EXPECT_EQ(dlg.m_viewPicture.m_nRotation, 90);
+        EXPECT_EQ(dlg.m_pictures[1].m_nRotation, 90);
+        EXPECT_TRUE(SameAsFreshDecode(dlg));
+        const CRect& rc = dlg.m_rcPicture;
+        EXPECT_TRUE(
+            QuadrantsMatch(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height(), Turn::Left));
+    });
+}
