@@ -119,9 +119,13 @@ std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& sou
         job->pPalette = std::make_unique<LOGPALETTE256>(*m_pPalette);
     }
     job->notify = std::move(notify);
-    m_pool.Start([job] {
+    {
+        // Filled before the lock is released: the worker takes the lock before reading.
+        std::lock_guard guard(job->lock);
+    }
+    m_pool.Start([this, job] {
         if (job->Run() && job->notify) {
-            PostToUserInterface(job->notify);
+            m_pool.PostBack(job->notify);
         }
     });
     return job;
@@ -146,6 +150,10 @@ void CPictureDecoder::Drop(Job& job) {
 }
 
 void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int count) {
+    if (!s_bThumbnailsAhead) {
+        AbandonThumbnails();
+        return;
+    }
     count = std::clamp(count, 0, static_cast<int>(pictures.size()));
     std::vector<std::shared_ptr<Job>> jobs(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < jobs.size(); ++i) {

@@ -54,6 +54,9 @@ public:
     // True while a decode is queued or running.
     bool Busy() const;
 
+    // Off: thumbnails are left to the user-interface thread (the single-thread benchmark).
+    static inline bool s_bThumbnailsAhead = true;
+
     // Test seam: decodes of files whose path contains `fragment` sleep `ms` first (empty: none);
     // DelayedDecodes counts them since.
     static void DelayDecodesOf(const std::string& fragment, int ms);

@@ -23,6 +23,9 @@ const RatioPath kPaths[] = {
     {"encode-q95", EncodeQ95, EncodeQ95Floor},
     {"grid-36", Grid36, Grid36Floor},
     {"enlarge", Enlarge, EnlargeFloor},
+    {"grid-36-cores", Grid36Cores, Grid36Floor},
+    {"next-enlarged", NextEnlarged, EnlargeFloor},
+    {"enlarge-first-paint", EnlargeFirstPaint, EnlargeFloor},
 };
 
 constexpr int kRepetitions = 7;

@@ -17,5 +17,8 @@ void Reduce8Bit(benchmark::State& state);
 void Reduce8BitFloor(benchmark::State& state);
 void Grid36(benchmark::State& state);
 void Grid36Floor(benchmark::State& state);
+void Grid36Cores(benchmark::State& state);
 void Enlarge(benchmark::State& state);
+void EnlargeFirstPaint(benchmark::State& state);
+void NextEnlarged(benchmark::State& state);
 void EnlargeFloor(benchmark::State& state);

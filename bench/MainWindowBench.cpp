@@ -8,10 +8,12 @@
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageLoop.h"
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -88,12 +90,13 @@ void RunViewer(const std::string& disk, const std::function<void(CViewerDlg&)>& 
 
 // From loading the roll to its last thumbnail drawn, as the first grid of a run draws it: each
 // thumbnail decoded at 1/8 and drawn, with the window's input dispatched between thumbnails.
-void Grid36(benchmark::State& state) {
+void GridOf36(benchmark::State& state, bool onEveryCore) {
     const std::string disk = std::filesystem::path(GridPhotos().front())
                                  .parent_path()
                                  .parent_path()
                                  .parent_path()
                                  .string();
+    CPictureDecoder::s_bThumbnailsAhead = onEveryCore;
     RunViewer(disk, [&](CViewerDlg& dlg) {
         for (auto _ : state) {
             dlg.m_bAllLoaded = FALSE;
@@ -104,6 +107,16 @@ void Grid36(benchmark::State& state) {
             state.SkipWithError("the grid was not drawn");
         }
     });
+    CPictureDecoder::s_bThumbnailsAhead = true;
+}
+
+// On the user-interface thread alone, as before decoding ahead.
+void Grid36(benchmark::State& state) {
+    GridOf36(state, false);
+}
+
+void Grid36Cores(benchmark::State& state) {
+    GridOf36(state, true);
 }
 
 void Grid36Floor(benchmark::State& state) {
@@ -120,6 +133,8 @@ void Grid36Floor(benchmark::State& state) {
 // From the "View" command on a 5640 x 3172 picture to the enlarged picture drawn.
 void Enlarge(benchmark::State& state) {
     const std::string disk = MakeDisk("enlarge", {ElephantsJpeg()});
+    const std::int64_t standIn = CViewerDlg::s_nStandInPixels;
+    CViewerDlg::s_nStandInPixels = INT64_MAX; // the full picture, not its thumbnail first
     RunViewer(disk, [&](CViewerDlg& dlg) {
         for (auto _ : state) {
             state.PauseTiming();
@@ -135,6 +150,82 @@ void Enlarge(benchmark::State& state) {
         if (dlg.m_nViewMode != 1 || !dlg.m_viewPicture.m_bLoaded ||
             dlg.m_viewPicture.m_image.Width() != 5640) {
             state.SkipWithError("the enlarged picture was not drawn");
+        }
+    });
+    CViewerDlg::s_nStandInPixels = standIn;
+}
+
+// From "View" on a 5640 x 3172 picture not decoded yet to the first drawing in the picture
+// rectangle: its thumbnail, while the full decode runs on.
+void EnlargeFirstPaint(benchmark::State& state) {
+    const std::string disk = MakeDisk("enlarge", {ElephantsJpeg()});
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        bool standIn = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (dlg.m_nViewMode == 1) {
+                dlg.OnView();
+                dlg.UpdateWindow();
+            }
+            dlg.m_decoder.DropFull();
+            dlg.m_decoder.WaitForWorkers();
+            dlg.m_viewPicture.m_bLoaded = false; // not decoded yet, as for another picture
+            state.ResumeTiming();
+            dlg.OnView();
+            dlg.UpdateWindow();
+            state.PauseTiming();
+            standIn = standIn && dlg.m_bStandIn && !dlg.m_viewPicture.m_bLoaded;
+            state.ResumeTiming();
+        }
+        dlg.m_decoder.WaitForWorkers();
+        if (dlg.m_nViewMode != 1 || !standIn) {
+            state.SkipWithError("the thumbnail was not drawn first");
+        }
+    });
+}
+
+// As a user looking at the picture: the event loop runs until no decode is left.
+void LetDecodesEnd(CViewerDlg& dlg) {
+    for (int pass = 0; pass < 10 && dlg.m_decoder.Busy(); ++pass) {
+        dlg.m_decoder.WaitForWorkers();
+        PumpMessages(&dlg, {});
+        dlg.UpdateWindow();
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        PumpMessages(&dlg, {});
+        dlg.UpdateWindow();
+    }
+    dlg.m_decoder.WaitForWorkers();
+}
+
+// "Next" in the enlarged view of 5640 x 3172 pictures, once the picture shown is drawn and its
+// neighbours' decodes have ended, to the next picture drawn.
+void NextEnlarged(benchmark::State& state) {
+    const std::string& photo = ElephantsJpeg();
+    const std::string disk = MakeDisk("next", {photo, photo, photo});
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        bool drawn = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (dlg.m_nViewMode != 1) {
+                dlg.OnView();
+            }
+            dlg.OnFirst();
+            dlg.UpdateWindow();
+            // A user looking at the picture: it and its neighbours are decoded meanwhile.
+            LetDecodesEnd(dlg);
+            LetDecodesEnd(dlg);
+            state.ResumeTiming();
+            dlg.OnNext();
+            dlg.UpdateWindow();
+            state.PauseTiming();
+            drawn = drawn && dlg.m_nCurPicture == 1 && dlg.m_viewPicture.m_bLoaded &&
+                    !dlg.m_bStandIn && dlg.m_viewPicture.m_image.Width() == 5640;
+            state.ResumeTiming();
+        }
+        dlg.m_decoder.WaitForWorkers();
+        if (!drawn) {
+            state.SkipWithError("the next picture was not drawn");
         }
     });
 }

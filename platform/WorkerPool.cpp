@@ -1,47 +1,121 @@
-// The worker pool over Qt's thread pool, and calls handed to the user-interface thread.
+// The worker pool over Qt's thread pool, and calls handed back to the user-interface thread.
+// Jobs and calls cross threads only through queues under a standard mutex, so that the thread
+// checker sees every hand-over.
 
 #include "platform/WorkerPool.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
+#include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Guards every pool's queues; the runnables below are made and read under it.
+std::mutex g_lock;
+
+} // namespace
 
 struct CWorkerPool::Impl {
     QThreadPool pool;
+    std::deque<std::function<void()>> jobs;
+    std::vector<std::function<void()>> calls;
+    // Started from any thread by name; fires on the user-interface thread.
+    QTimer wake;
+
+    void RunCalls() {
+        std::vector<std::function<void()>> due;
+        {
+            std::lock_guard guard(g_lock);
+            due.swap(calls);
+        }
+        for (auto& call : due) {
+            call();
+        }
+    }
 };
+
+namespace {
+
+// Runs the oldest job of its pool; carries nothing the worker reads before taking the lock.
+class CJobRunnable : public QRunnable {
+public:
+    explicit CJobRunnable(CWorkerPool::Impl* impl) : m_impl(impl) {}
+    void run() override {
+        std::function<void()> job;
+        {
+            std::lock_guard guard(g_lock);
+            if (m_impl->jobs.empty()) {
+                return;
+            }
+            job = std::move(m_impl->jobs.front());
+            m_impl->jobs.pop_front();
+        }
+        job();
+        // Whatever the job left behind is released while the lock orders it before the waiter.
+        job = nullptr;
+        std::lock_guard guard(g_lock);
+    }
+
+private:
+    CWorkerPool::Impl* m_impl;
+};
+
+} // namespace
 
 CWorkerPool::CWorkerPool() : m_impl(std::make_unique<Impl>()) {
     m_impl->pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     // Idle threads stay a while: the first grid and the neighbours come in bursts.
     m_impl->pool.setExpiryTimeout(30000);
+    m_impl->wake.setSingleShot(true);
+    m_impl->wake.setInterval(0);
+    Impl* impl = m_impl.get();
+    QObject::connect(&m_impl->wake, &QTimer::timeout, [impl] { impl->RunCalls(); });
 }
 
 CWorkerPool::~CWorkerPool() {
-    m_impl->pool.clear();
-    m_impl->pool.waitForDone();
+    {
+        std::lock_guard guard(g_lock);
+        m_impl->jobs.clear();
+    }
+    WaitForDone();
 }
 
 void CWorkerPool::Start(std::function<void()> job) {
-    m_impl->pool.start(std::move(job));
+    CJobRunnable* runnable = nullptr;
+    {
+        std::lock_guard guard(g_lock);
+        m_impl->jobs.push_back(std::move(job));
+        runnable = new CJobRunnable(m_impl.get()); // the pool deletes it after its run
+    }
+    m_impl->pool.start(runnable);
 }
 
 void CWorkerPool::WaitForDone() {
     m_impl->pool.waitForDone();
+    std::lock_guard guard(g_lock); // orders the jobs' last writes before the caller
+}
+
+bool CWorkerPool::Idle() const {
+    const bool idle = m_impl->pool.activeThreadCount() == 0;
+    std::lock_guard guard(g_lock);
+    return idle && m_impl->jobs.empty();
 }
 
 int CWorkerPool::ThreadCount() const {
     return m_impl->pool.maxThreadCount();
 }
 
-bool CWorkerPool::Idle() const {
-    return m_impl->pool.activeThreadCount() == 0;
-}
-
-void PostToUserInterface(std::function<void()> call) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr) {
-        return;
+void CWorkerPool::PostBack(std::function<void()> call) {
+    {
+        std::lock_guard guard(g_lock);
+        m_impl->calls.push_back(std::move(call));
     }
-    QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&m_impl->wake, "start", Qt::QueuedConnection);
 }

@@ -6,8 +6,9 @@
 #include <functional>
 #include <memory>
 
-// A pool of as many threads as the machine has cores. Jobs run in the order they were started,
-// as threads become free. The destructor waits for every job started.
+// A pool of as many threads as the machine has cores, made on the user-interface thread. Jobs
+// start in the order they were given, as threads become free. The destructor waits for every
+// job started and drops the calls not yet run.
 class CWorkerPool {
 public:
     CWorkerPool();
@@ -18,15 +19,16 @@ public:
     void Start(std::function<void()> job);
     // Waits until no job is queued or running.
     void WaitForDone();
-    int ThreadCount() const;
     // No job queued or running.
     bool Idle() const;
+    int ThreadCount() const;
+
+    // Runs `call` on the user-interface thread when its event loop next runs; callable from any
+    // thread, typically at the end of a job.
+    void PostBack(std::function<void()> call);
+
+    struct Impl;
 
 private:
-    struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
-
-// Runs `call` on the user-interface thread when its event loop next runs; callable from any
-// thread. Dropped when there is no application.
-void PostToUserInterface(std::function<void()> call);
