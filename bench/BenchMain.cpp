@@ -12,6 +12,9 @@ struct RatioPath {
     const char* path;
     void (*project)(benchmark::State&);
     void (*floor)(benchmark::State&);
+    // Timed runs per repetition of the project's side; 0: as many as the minimum time takes.
+    // Paths whose untimed preparation (decodes waited for) dwarfs the timed part set a few.
+    int iterations = 0;
 };
 
 // One line per hot path: its name in the ratio lines, the project's side and the floor.
@@ -24,8 +27,8 @@ const RatioPath kPaths[] = {
     {"grid-36", Grid36, Grid36Floor},
     {"enlarge", Enlarge, EnlargeFloor},
     {"grid-36-cores", Grid36Cores, Grid36Floor},
-    {"next-enlarged", NextEnlarged, EnlargeFloor},
-    {"enlarge-first-paint", EnlargeFirstPaint, EnlargeFloor},
+    {"next-enlarged", NextEnlarged, EnlargeFloor, 3},
+    {"enlarge-first-paint", EnlargeFirstPaint, EnlargeFloor, 3},
 };
 
 constexpr int kRepetitions = 7;
@@ -53,12 +56,17 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (const RatioPath& p : kPaths) {
         for (auto [suffix, function] : {std::pair{"", p.project}, std::pair{" floor", p.floor}}) {
-            benchmark::RegisterBenchmark((std::string(p.path) + suffix).c_str(), function)
-                ->Repetitions(kRepetitions)
-                ->ReportAggregatesOnly(true)
-                ->UseRealTime()
-                ->MinTime(0.2)
-                ->Unit(benchmark::kMillisecond);
+            auto* benchmark =
+                benchmark::RegisterBenchmark((std::string(p.path) + suffix).c_str(), function)
+                    ->Repetitions(kRepetitions)
+                    ->ReportAggregatesOnly(true)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+            if (p.iterations > 0 && function == p.project) {
+                benchmark->Iterations(p.iterations);
+            } else {
+                benchmark->MinTime(0.2);
+            }
         }
     }
     MedianReporter reporter;
