@@ -103,9 +103,10 @@ BOOL CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& standIn) {
     const CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
     const std::string path = HiResPath(picture.m_strFile);
     SIZE full{};
-    if ((m_viewPicture.m_strFile == path && HoldsImage(m_viewPicture)) || !HoldsImage(picture) ||
-        m_decoder.FullReady(path, picture) || !FullSizeOf(path, picture, full) ||
-        std::int64_t{full.cx} * full.cy < s_nStandInPixels) {
+    if ((m_viewPicture.m_strFile == path &&
+         (HoldsImage(m_viewPicture) || m_viewPicture.m_bLoadFailed)) ||
+        !HoldsImage(picture) || m_decoder.FullReady(path, picture) ||
+        !FullSizeOf(path, picture, full) || std::int64_t{full.cx} * full.cy < s_nStandInPixels) {
         // Decoded already, nothing to stand in, an error to show as ever, or a decode too quick
         // to be worth two drawings.
         return FALSE;

@@ -158,8 +158,8 @@ void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int
     std::vector<std::shared_ptr<Job>> jobs(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const CPicture& picture = pictures[i];
-        if (picture.m_bLoaded && picture.m_image.HasPixels()) {
-            continue;
+        if ((picture.m_bLoaded && picture.m_image.HasPixels()) || picture.m_bLoadFailed) {
+            continue; // decoded, or known to fail
         }
         if (i < m_thumbnails.size() && m_thumbnails[i] != nullptr &&
             Matches(*m_thumbnails[i], picture.m_strFile, picture)) {

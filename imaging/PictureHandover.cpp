@@ -8,6 +8,7 @@ void CPicture::TakeImage(CPicture& decoded) {
     m_image.Swap(decoded.m_image);
     m_image.m_pOwner = this;
     m_bLoaded = decoded.m_bLoaded;
+    m_bLoadFailed = decoded.m_bLoadFailed;
     m_bTrueColor = decoded.m_bTrueColor;
     std::swap(m_pPaletteBlock, decoded.m_pPaletteBlock);
     std::swap(m_pColorTable, decoded.m_pColorTable);
