@@ -5,13 +5,31 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include "platform/GdiInternal.h"
 #include "platform/WindowImpl.h"
 
 using namespace winsys;
+
+std::string TestShownText(CWnd* control) {
+    QWidget* q = IsLive(control) ? W(control) : nullptr;
+    if (q == nullptr) {
+        return {};
+    }
+    if (auto* label = q->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        label != nullptr) {
+        return label->text().toLocal8Bit().toStdString();
+    }
+    if (auto* button = q->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+        button != nullptr) {
+        return button->text().toLocal8Bit().toStdString();
+    }
+    return {};
+}
 
 void SetManualTimers(bool manual) {
     S().manualTimers = manual;

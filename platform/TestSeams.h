@@ -44,6 +44,9 @@ COLORREF TestGetPixel(CWnd* wnd, int x, int y);
 SIZE TestBackingSize(CWnd* wnd);
 COLORREF TestGetDevicePixel(CWnd* wnd, int x, int y);
 
+// The text a static text or push button control shows on the screen.
+std::string TestShownText(CWnd* control);
+
 // The system menu: while scripted, opening it records its item texts and chooses `choice`
 // (0: dismissed) instead of showing it.
 void ScriptSystemMenu(UINT_PTR choice);

@@ -320,11 +320,16 @@ void CWnd::SetWindowText(const std::string& text) {
     if (QWidget* q = W(this); q != nullptr) {
         const QString s = QString::fromLocal8Bit(text.c_str());
         q->setWindowTitle(s);
-        if (auto* label = q->findChild<QLabel*>(); label != nullptr) {
-            label->setText(s);
-        }
-        if (auto* button = q->findChild<QPushButton*>(); button != nullptr) {
-            button->setText(s);
+        // A control shows its text; a dialog's title must not reach the controls inside it.
+        if (m_impl->isControl) {
+            if (auto* label = q->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+                label != nullptr) {
+                label->setText(s);
+            }
+            if (auto* button = q->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+                button != nullptr) {
+                button->setText(s);
+            }
         }
     }
 }

@@ -48,7 +48,8 @@ TEST_F(MessageDlgTest, StaysTheMinimumTimeUnlessItsTimerCameFirst) {
         ASSERT_EQ(dlg.m_nState, 2);
         EXPECT_TRUE(dlg.IsWindowVisible());
         EXPECT_EQ(dlg.GetWindowText(), "Viewer Quillet");
-        EXPECT_EQ(dlg.GetDlgItemText(IDC_MESSAGE_TEXT), "Copying files, please wait...");
+        // The caption goes to the title only; the line shows the message.
+        EXPECT_EQ(TestShownText(dlg.GetDlgItem(IDC_MESSAGE_TEXT)), "Copying files, please wait...");
         EXPECT_TRUE(ArmedMinTime(dlg));
         if (c.timerDispatched) {
             ASSERT_TRUE(FireTimer(&dlg, CMessageDlg::kMinTimeTimer));
