@@ -104,6 +104,7 @@ void ForceDisplayDepth(int bitsPerPixel) {
 }
 void SetInstantSleep(bool instant) {
     St().instantSleep = instant;
+    St().sleeps.clear();
 }
 const std::vector<UINT>& RecordedSleeps() {
     return St().sleeps;

@@ -47,6 +47,8 @@ BOOL WinHelp(const std::string& helpFile, UINT command, UINT_PTR data);
 // Test seams.
 void ForceScreenSize(int width, int height); // 0, 0: the real screen
 void ForceDisplayDepth(int bitsPerPixel);    // 0: the real depth
+// While instant, Sleep returns at once; either way it records each time asked for, in
+// RecordedSleeps, which every SetInstantSleep starts afresh.
 void SetInstantSleep(bool instant);
 const std::vector<UINT>& RecordedSleeps();
 void ScriptHelpOpener(bool scripted); // while scripted, WinHelp only records the file

@@ -13,6 +13,7 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 #include "support/FixtureDisk.h"
+#include "support/ViewerRun.h"
 
 namespace {
 
@@ -111,9 +112,7 @@ TEST_F(Startup, FillsTheScreenFindsOrderedRollsAndBindsTheirButtons) {
 TEST_F(Startup, OneRollHidesEveryRollButtonAndLiftsTheCommandButtons) {
     CFixtureDisk disk;
     disk.Roll(4, 1);
-    CCurrentDirectory here(disk.Path());
-    CViewerDlg dlg;
-    PostTestAction([&] {
+    const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
         EXPECT_EQ(dlg.m_nRolls, 1);
         EXPECT_EQ(dlg.m_nCurRoll, 4);
         EXPECT_FALSE(dlg.GetDlgItem(1038)->IsWindowVisible());
@@ -125,7 +124,7 @@ TEST_F(Startup, OneRollHidesEveryRollButtonAndLiftsTheCommandButtons) {
         EXPECT_EQ(dlg.m_rcView.top, view.bottom + 8);
         dlg.EndDialog(IDCANCEL);
     });
-    dlg.DoModal();
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(Startup, DiskWithoutPicturesEndsAfterMessage104) {
@@ -181,9 +180,7 @@ TEST_F(Startup, EightBitDisplayTakesThePaletteAndBlacksOutAtExit) {
 TEST_F(Startup, MaximiseIsIgnoredAtTheStartRectangleAndRestoresItLater) {
     CFixtureDisk disk;
     disk.Roll(1, 1);
-    CCurrentDirectory here(disk.Path());
-    CViewerDlg dlg;
-    PostTestAction([&] {
+    const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
         dlg.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
         EXPECT_FALSE(dlg.IsZoomed());
         dlg.MoveWindow(10, 20, 600, 400);
@@ -193,7 +190,7 @@ TEST_F(Startup, MaximiseIsIgnoredAtTheStartRectangleAndRestoresItLater) {
         EXPECT_EQ(rc, dlg.m_rcMaxWindow);
         dlg.EndDialog(IDCANCEL);
     });
-    dlg.DoModal();
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST(HelpFile, ExtensionReplacedOrAppended) {
@@ -213,10 +210,8 @@ TEST(HelpFile, ExtensionReplacedOrAppended) {
 TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
     CFixtureDisk disk;
     disk.Roll(1, 1);
-    CCurrentDirectory here(disk.Path());
     ScriptHelpOpener(true);
-    CViewerDlg dlg;
-    PostTestAction([&] {
+    const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
         EXPECT_FALSE(dlg.m_bHelpFile); // no help file beside the test program
         TestClick(dlg.GetDlgItem(1054), {3, 3});
         TestKey(&dlg, VK_F1);
@@ -228,6 +223,6 @@ TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
         EXPECT_EQ(RecordedHelpFiles()[0], CViewerDlg::HelpFilePath(GetModuleFileName()));
         dlg.EndDialog(IDCANCEL);
     });
-    dlg.DoModal();
+    EXPECT_EQ(result, IDCANCEL);
     ScriptHelpOpener(false);
 }

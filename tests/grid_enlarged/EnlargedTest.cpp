@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/Gdi.h"
 #include "platform/MessageBox.h"
 #include "platform/TestSeams.h"
 #include "platform/Window.h"
@@ -292,24 +293,46 @@ TEST_F(EnlargedTest, MissingFullResolutionFileShowsTheErrorInTheView) {
         const std::string expectedPath = disk.RollPath(1) + "/HiRes/Pic02.jpg";
         EXPECT_FALSE(dlg.m_viewPicture.m_bLoaded);
         EXPECT_EQ(dlg.m_viewPicture.m_strFile, expectedPath);
-        // White text at half the view height, in an otherwise black area.
-        const int y = dlg.m_rcView.Height() / 2;
-        int lit = 0, left = dlg.m_rcView.right, right = dlg.m_rcView.left;
-        for (int row = y; row < y + 14; ++row) {
-            for (int x = dlg.m_rcView.left; x < dlg.m_rcView.right; ++x) {
-                const Rgb c = PixelAt(dlg, x, row);
+        // The message in white on the black view, its top at half the view's height and centred
+        // across the view: every lit pixel lies in the box its extent takes there, and the ink
+        // reaches that box's edges but for the side bearings of the first and last letters (the
+        // last one also takes up to a pixel of rounding, as the folder's name varies).
+        const std::string text = "Error loading image: " + expectedPath + ".";
+        const CRect& view = dlg.m_rcView;
+        CSize extent;
+        {
+            CClientDC dc(&dlg);
+            dc.SelectObject(&dlg.m_font);
+            extent = dc.GetTextExtent(text);
+        }
+        ASSERT_LT(extent.cx, view.Width());
+        const int boxLeft = view.left + (view.Width() - extent.cx) / 2;
+        const int boxTop = (view.bottom - view.top) / 2;
+        const CRect box(boxLeft, boxTop, boxLeft + extent.cx, boxTop + extent.cy);
+        int lit = 0;
+        CRect ink(view.right, view.bottom, view.left, view.top);
+        for (int y = view.top; y < view.bottom; ++y) {
+            for (int x = view.left; x < view.right; ++x) {
+                const Rgb c = PixelAt(dlg, x, y);
                 if (c.r > 128 && c.r == c.g && c.g == c.b) {
                     ++lit;
-                    left = std::min(left, x);
-                    right = std::max(right, x + 1);
+                    ink.left = std::min(ink.left, x);
+                    ink.top = std::min(ink.top, y);
+                    ink.right = std::max(ink.right, x + 1);
+                    ink.bottom = std::max(ink.bottom, y + 1);
                 }
             }
         }
         EXPECT_GT(lit, 50);
-        // Centred horizontally.
-        EXPECT_NEAR(left - dlg.m_rcView.left, dlg.m_rcView.right - right, 4);
-        EXPECT_EQ(CountInRow(dlg, y - 20, dlg.m_rcView.left, dlg.m_rcView.right, {0, 0, 0}),
-                  dlg.m_rcView.Width());
+        EXPECT_GE(ink.left, box.left);
+        EXPECT_LE(ink.left, box.left + 2);
+        EXPECT_LE(ink.right, box.right);
+        EXPECT_GE(ink.right, box.right - 8);
+        EXPECT_GE(ink.top, box.top);
+        EXPECT_LE(ink.top, box.top + extent.cy / 3);
+        EXPECT_LE(ink.bottom, box.bottom);
+        // The rest of the view is black.
+        EXPECT_EQ(CountInRow(dlg, box.top - 20, view.left, view.right, {0, 0, 0}), view.Width());
         EXPECT_TRUE(RecordedMessageBoxes().empty());
 
         // Printing, saving and the clipboard ask with the report flag: a message box.

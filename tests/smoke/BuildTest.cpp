@@ -1,6 +1,19 @@
+// Checks what every other test program stands on: the test main's headless window session with
+// the program's resources installed, in which a dialog can be made and ended.
 #include <gtest/gtest.h>
 
-// Proves that the suite links against every library and starts the window system headless.
+#include "platform/Window.h"
+#include "resources/Resources.h"
+#include "resources/Strings.h"
+
 TEST(Build, SuiteStarts) {
-    SUCCEED();
+    EXPECT_EQ(LoadString(101), "About %1...");
+    CDialog about(IDD_ABOUTBOX);
+    ASSERT_TRUE(about.Create(IDD_ABOUTBOX));
+    EXPECT_NE(about.GetDlgItem(IDC_VERSION), nullptr);
+    RECT rc;
+    about.GetClientRect(&rc);
+    EXPECT_GT(rc.right, 0);
+    EXPECT_GT(rc.bottom, 0);
+    EXPECT_TRUE(about.DestroyWindow());
 }

@@ -35,14 +35,9 @@ protected:
         m_dlg.m_dataFile.Locate(m_dlg.m_strRoot);
         m_dlg.m_nCurRoll = roll;
         ASSERT_TRUE(m_dlg.ListPictures(m_disk.RollPath(roll) + "/LoRes"));
-        m_dlg.m_dataFile.LoadSection(IntToText(roll));
-        for (CPicture& picture : m_dlg.m_pictures) {
-            std::string folder, name;
-            SplitPath(picture.m_strFile, folder, name);
-            if (std::string state = m_dlg.m_dataFile.GetValue(name); !state.empty()) {
-                picture.ParseState(state, true);
-            }
-        }
+        // The application's own restore; false without a data file or section, which leaves the
+        // pictures their new-picture states.
+        m_dlg.RestorePictureStates();
     }
     std::string DataFile() const { return m_disk.RootPath() + "/ImgData.ini"; }
 
@@ -88,7 +83,7 @@ TEST_F(SaveStatesTest, RoundTripOnAFixtureDisk) {
                                          "Pic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n");
     EXPECT_FALSE(m_dlg.AnyModified());
     EXPECT_EQ(m_dlg.m_pictures[2].m_strSavedState, "0,0,0,0,0,0,-90,0;100;0,0;0");
-    EXPECT_EQ(RecordedSleeps().back(), 1000u);
+    EXPECT_EQ(RecordedSleeps(), std::vector<UINT>{1000u});
 
     // The next run reads the change back.
     CViewerDlg next;
@@ -147,6 +142,7 @@ TEST_F(SaveStatesTest, SaveDataInTheEnlargedViewSavesTheCurrentPicture) {
          "Pic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n"},
     };
     for (const auto& c : cases) {
+        SetInstantSleep(true); // a fresh record of sleeps for each case
         m_disk.ImgData(c.data);
         OpenRoll(1);
         m_dlg.m_nViewMode = 1;
@@ -161,7 +157,7 @@ TEST_F(SaveStatesTest, SaveDataInTheEnlargedViewSavesTheCurrentPicture) {
         EXPECT_FALSE(m_dlg.m_pictures[1].m_bModified);
         EXPECT_TRUE(m_dlg.m_pictures[0].m_bModified);
         EXPECT_TRUE(m_dlg.m_viewPicture.m_bHidden) << "the enlarged picture takes the state";
-        EXPECT_EQ(RecordedSleeps().back(), 2000u);
+        EXPECT_EQ(RecordedSleeps(), std::vector<UINT>{2000u});
     }
 }
 
