@@ -9,6 +9,7 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 #include "support/MainWindowFixture.h"
+#include "support/ViewerHarness.h"
 
 namespace {
 
@@ -272,16 +273,28 @@ TEST_F(ButtonBar, ResizingLaysOutThePictureAreaGridAndPanAgain) {
         dlg.UpdateWindow();
         ASSERT_EQ(dlg.m_nViewMode, 1);
         ASSERT_TRUE(dlg.m_viewPicture.m_bLoaded);
-        const CRect rcOld = dlg.m_rcPicture;
+        ClickButton(dlg, IDC_ZOOM_IN);
+        ClickButton(dlg, IDC_ZOOM_IN);
         dlg.m_viewPicture.m_nPanX = 40;
         dlg.m_viewPicture.m_nPanY = -20;
+        dlg.Invalidate(TRUE);
+        dlg.UpdateWindow();
+        const CRect rcOld = dlg.m_rcPicture;
+        const CPoint cornerOld = QuadrantCornerShown(dlg);
+        ASSERT_GT(cornerOld.x, rcOld.left);
+        ASSERT_GT(cornerOld.y, rcOld.top);
         dlg.SetWindowPos(nullptr, 0, 0, 1000, 740, SWP_NOZORDER | SWP_NOMOVE);
+        dlg.UpdateWindow();
         const CRect rcNew = dlg.m_rcPicture;
         ASSERT_NE(rcNew.Width(), rcOld.Width());
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanX,
-                  static_cast<int>(40.0 * rcNew.Width() / rcOld.Width()));
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanY,
-                  static_cast<int>(-20.0 * rcNew.Height() / rcOld.Height()));
+        // The point of the picture at a given place of its frame stays there as the frame grows.
+        const CPoint cornerNew = QuadrantCornerShown(dlg);
+        EXPECT_NEAR(cornerNew.x,
+                    rcNew.left + (cornerOld.x - rcOld.left) * rcNew.Width() / double(rcOld.Width()),
+                    2);
+        EXPECT_NEAR(cornerNew.y,
+                    rcNew.top + (cornerOld.y - rcOld.top) * rcNew.Height() / double(rcOld.Height()),
+                    2);
     });
 }
 

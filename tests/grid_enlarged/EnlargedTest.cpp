@@ -353,6 +353,9 @@ TEST_F(EnlargedTest, ResizingTheWindowRescalesThePan) {
         Drag(dlg, centre, {centre.x + 40, centre.y + 20});
         ASSERT_EQ(dlg.m_viewPicture.m_nPanX, 40);
         const CRect before = dlg.m_rcPicture;
+        const CPoint cornerBefore = QuadrantCornerShown(dlg);
+        ASSERT_GT(cornerBefore.x, before.left);
+        ASSERT_GT(cornerBefore.y, before.top);
 
         CRect window;
         dlg.GetWindowRect(&window);
@@ -361,9 +364,12 @@ TEST_F(EnlargedTest, ResizingTheWindowRescalesThePan) {
         dlg.UpdateWindow();
         const CRect after = dlg.m_rcPicture;
         ASSERT_LT(after.Width(), before.Width());
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanX,
-                  static_cast<int>(static_cast<double>(after.Width()) / before.Width() * 40));
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanY,
-                  static_cast<int>(static_cast<double>(after.Height()) / before.Height() * 20));
+        // The same point of the picture stays at the same place of its smaller frame: the corner
+        // of the quadrants lies at the same fractions of the frame's width and height as before.
+        const CPoint cornerAfter = QuadrantCornerShown(dlg);
+        const double fx = static_cast<double>(cornerBefore.x - before.left) / before.Width();
+        const double fy = static_cast<double>(cornerBefore.y - before.top) / before.Height();
+        EXPECT_NEAR(cornerAfter.x, after.left + fx * after.Width(), 2);
+        EXPECT_NEAR(cornerAfter.y, after.top + fy * after.Height(), 2);
     });
 }

@@ -57,6 +57,22 @@ int CountInRow(CViewerDlg& dlg, int y, int x0, int x1, Rgb color) {
     return n;
 }
 
+CPoint QuadrantCornerShown(CViewerDlg& dlg) {
+    const CRect& rc = dlg.m_rcPicture;
+    CPoint corner(-1, -1);
+    for (int x = rc.left; x < rc.right && corner.x < 0; ++x) {
+        if (ColorNear(PixelAt(dlg, x, rc.top + 1), kTopRightColor)) {
+            corner.x = x;
+        }
+    }
+    for (int y = rc.top; y < rc.bottom && corner.y < 0; ++y) {
+        if (ColorNear(PixelAt(dlg, rc.left + 1, y), kBottomLeftColor)) {
+            corner.y = y;
+        }
+    }
+    return corner;
+}
+
 void PutProbe(CViewerDlg& dlg, CPoint point, COLORREF color) {
     CClientDC dc(&dlg);
     dc.FillSolidRect(point.x, point.y, 1, 1, color);

@@ -34,5 +34,9 @@ CPoint Centre(const CRect& rc);
 CRect ThumbnailImageRect(CViewerDlg& dlg, int i);
 // Counts the pixels of a row span [x0, x1) that have exactly the given colour.
 int CountInRow(CViewerDlg& dlg, int y, int x0, int x1, Rgb color);
+// Where the corner shared by the four quadrants of the shown (unturned) test picture lies in the
+// window: the first column of the top-right colour along the top row of the picture rectangle,
+// and the first row of the bottom-left colour down its left column. (-1, -1) when not seen.
+CPoint QuadrantCornerShown(CViewerDlg& dlg);
 // Writes a probe pixel into the backing image, to tell later whether a region was repainted.
 void PutProbe(CViewerDlg& dlg, CPoint point, COLORREF color);
