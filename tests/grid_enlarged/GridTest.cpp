@@ -244,6 +244,46 @@ TEST_F(GridTest, AnExitTurnedDownAtTheSavePromptIsNotAskedAgainByLaterPaintings)
     });
 }
 
+// The first grid's loop stops as soon as a handler run inside it has painted the grid anew or
+// ended the window, leaving the rest to the newer painting (or to nobody).
+TEST_F(GridTest, TheFirstGridStopsForANewerPaintingOrTheEndOfTheWindow) {
+    CFixtureDisk disk;
+    disk.Roll(1, 4, CFixtureDisk::kLoRes);
+    Run(disk, [](CViewerDlg& dlg) {
+        ASSERT_TRUE(dlg.LoadRoll(1));      // fresh pictures, none decoded
+        dlg.m_pictures[0].SetRotation(90); // something to save
+        ScriptMessageBoxes({IDCANCEL});
+        // To the enlarged view and back (the grid is invalid again), a paint, and an exit: the
+        // paint draws the grid anew inside the first painting, serves the exit and is turned down
+        // at the save prompt. The older painting must not then go on decoding the grid.
+        dlg.m_bAllLoaded = FALSE;
+        TestPostClick(dlg.GetDlgItem(IDC_VIEW), {5, 5});
+        TestPostClick(dlg.GetDlgItem(IDC_VIEW), {5, 5});
+        dlg.PostMessage(WM_PAINT);
+        TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
+        dlg.UpdateWindow();
+        ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+        EXPECT_TRUE(dlg.IsWindowVisible());
+        EXPECT_FALSE(dlg.m_bAllLoaded);
+        EXPECT_FALSE(dlg.m_pictures[3].m_bLoaded);
+
+        // A second exit while the grid fills ends the window at once (answered No): the loop
+        // stops there and asks nothing more.
+        ASSERT_TRUE(dlg.LoadRoll(1));
+        dlg.m_pictures[0].SetRotation(90);
+        ScriptMessageBoxes({IDNO, IDNO});
+        dlg.m_bExitPending = FALSE;
+        dlg.m_bExitServed = FALSE;
+        dlg.m_bAllLoaded = FALSE;
+        TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
+        TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
+        dlg.UpdateWindow();
+        EXPECT_FALSE(dlg.IsWindowVisible());
+        EXPECT_EQ(RecordedMessageBoxes().size(), 1u);
+        EXPECT_FALSE(dlg.m_pictures[3].m_bLoaded);
+    });
+}
+
 TEST_F(GridTest, ThumbnailThatCannotBeDecodedShowsItsBackingOnly) {
     CFixtureDisk disk;
     disk.Roll(1, 1, CFixtureDisk::kLoRes).File("Images/Roll1/LoRes/Pic02.jpg", "not a picture");
