@@ -230,6 +230,35 @@ TEST(RunConversion, ErrorIsCarriedAlongTheRow) {
     EXPECT_LT(white, 64 * 3 / 4);
 }
 
+TEST(RunConversion, IndicesWorkedOutByHand) {
+    // Black, a dark grey (90) and white; grey pixels, so each component carries the same error.
+    // Per pixel: v = source + carry + quarter; the index the cache holds for the key of v clamped
+    // to 0..255, else the entry nearest to v unclamped; then e = v - entry, quarter = e >> 2 and
+    // carry = (e + 1) >> 1, rounding toward minus infinity.
+    //   source  v     index            e    quarter  carry
+    //   40      40    black (key 5)    40   10       20
+    //   46      76    grey             -14  -4       -7
+    //   200     189   white            -66  -17      -33
+    //   0       -50   black (key 0)    -50  -13      -25
+    //   46      8     black            8    2        4
+    //   40      46    black: key 5 is cached, though the grey is nearer
+    //   0       34    black
+    RGBQUAD table[256];
+    for (RGBQUAD& e : table) {
+        e = {255, 255, 255, 0};
+    }
+    table[0] = {0, 0, 0, 0};
+    table[1] = {90, 90, 90, 0};
+    const std::uint8_t sources[] = {40, 46, 200, 0, 46, 40, 0};
+    std::vector<std::uint8_t> run;
+    for (std::uint8_t v : sources) {
+        run.insert(run.end(), {v, v, v});
+    }
+    std::vector<std::uint8_t> out(std::size(sources));
+    DiffuseRun(run.data(), out.data(), static_cast<int>(out.size()), table, true);
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{0, 1, 2, 0, 0, 0, 0}));
+}
+
 TEST(Convert, BetweenTrueColourFormatsKeepsTheBlock) {
     CImageBuffer buffer = Picture24(5, 3, PixelBGR24, [](int x, int y) { return Rgb{x, y, 200}; });
     buffer.m_rcImage = CRect(1, 1, 4, 3); // the whole allocation is converted all the same
