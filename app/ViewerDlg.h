@@ -1,7 +1,5 @@
 #pragma once
 
-class CMessageDlg;
-
 // The main window: a dialog filling the screen, owner of every piece of run-time state.
 
 #include <cstdint>
@@ -18,6 +16,8 @@ class CMessageDlg;
 #include "platform/ToolTip.h"
 #include "platform/Window.h"
 #include "state/ProfileFile.h"
+
+class CMessageDlg;
 
 class CViewerDlg : public CDialog {
 public:
