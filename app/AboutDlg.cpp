@@ -5,7 +5,7 @@
 #include "resources/Resources.h"
 #include "resources/Strings.h"
 
-CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUTBOX, pParent) {}
 
 BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();

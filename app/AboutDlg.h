@@ -6,6 +6,6 @@
 
 class CAboutDlg : public CDialog {
 public:
-    CAboutDlg();
+    explicit CAboutDlg(CWnd* pParent = nullptr);
     BOOL OnInitDialog() override;
 };

@@ -224,6 +224,9 @@ BOOL CViewerDlg::TrackButtonPress(MSG* pMsg) {
 }
 
 BOOL CViewerDlg::PreTranslateMessage(MSG* pMsg) {
+    // While the splash covers it, the window is kept painted before anything else happens.
+    if (m_splash.GetSafeHwnd() != nullptr)
+        UpdateWindow();
     if (m_bSlideShow && pMsg->message == WM_KEYDOWN &&
         (pMsg->wParam == VK_UP || pMsg->wParam == VK_DOWN)) {
         if (pMsg->wParam == VK_DOWN)

@@ -22,10 +22,12 @@ BOOL CViewerDlg::LoadRoll(int nRoll) {
     const CRollFolders folders =
         ChooseRollFolders(nRoll, RollPathByNumber(m_rolls, nRoll), m_strRoot, m_strStartDir);
     if (!folders.bRollFound) {
+        CloseSplash();
         AfxMessageBox(143, MbIcon::Stop, MbButtons::Ok, folders.strRollDir);
         return FALSE;
     }
     if (!ListPictures(folders.strPictureDir) || m_nPictures == 0) {
+        CloseSplash();
         AfxMessageBox(144, MbIcon::Stop, MbButtons::Ok, folders.strPictureDir);
         return FALSE;
     }

@@ -105,6 +105,9 @@ void CViewerDlg::DrawThumbnails() {
     StartThumbnailDecodes();
     for (int i = 0; i < GridCount(); ++i) {
         LoadThumbnail(i);
+        if (i == 0) {
+            CloseSplash();
+        }
         DrawThumbnail(i, i == m_nCurPicture);
         if (!m_bAllLoaded) {
             PumpMessages();

@@ -5,6 +5,7 @@
 #include "catalog/RollDiscovery.h"
 #include "platform/FileDialogs.h"
 #include "platform/Files.h"
+#include "util/PathUtil.h"
 
 CViewerApp::CViewerApp() : CWinApp(nullptr) {}
 
@@ -18,7 +19,14 @@ BOOL CViewerApp::InitInstance() {
     }
     CViewerDlg dlg(nullptr);
     m_pMainWnd = &dlg;
+    dlg.m_splash.m_strFile = "splash.jpg";
+    // Without the picture, or when its window cannot be made, the viewer starts without it.
+    if (PathExists(dlg.m_splash.m_strFile, false) && dlg.m_splash.Create(&dlg)) {
+        dlg.m_splash.ShowWindow(SW_SHOW);
+        dlg.m_splash.BringWindowToTop();
+    }
     dlg.DoModal();
+    dlg.CloseSplash();
     m_pMainWnd = nullptr;
     // No message loop after the main window: the program ends here.
     return FALSE;

@@ -141,15 +141,22 @@ BOOL CViewerDlg::OnInitDialog() {
     m_rcPicture = m_rcView;
 
     if (!LoadRoll(m_nCurRoll)) {
+        CloseSplash();
         AfxMessageBox(104, MbIcon::Stop, MbButtons::Ok);
         EndDialog(0);
     }
     return TRUE;
 }
 
+void CViewerDlg::CloseSplash() {
+    if (m_splash.GetSafeHwnd() != nullptr) {
+        m_splash.CloseSplash();
+    }
+}
+
 void CViewerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg dlgAbout;
+        CAboutDlg dlgAbout(this);
         dlgAbout.DoModal();
         return;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/PictureDecoder.h"
+#include "app/SplashDlg.h"
 #include "catalog/RollInfo.h"
 #include "imaging/Picture.h"
 #include "platform/Gdi.h"
@@ -117,6 +118,9 @@ public:
     BOOL PrintPictureOnPage(CDC& dc, CPicture& picture, const CRect& rcPage);
     void PrintIndex(CDC* pDC);
 
+    // Closes the splash window if it is still there.
+    void CloseSplash();
+
     // The boxes the grid draws and hit-tests: pictures that have a box in the current layout.
     int GridCount() const;
     // Counts layouts of m_cellRects and grid paintings, so that the thumbnail loop notices a
@@ -163,6 +167,7 @@ public:
     int m_nPressedButton = 0;
     BOOL m_bAllLoaded = FALSE;
     BOOL m_bExitPending = FALSE;
+    CSplashDlg m_splash;
     CPicture m_logo;
     CRect m_rcLogo;
     std::unique_ptr<LOGPALETTE256> m_pDisplayPalette;

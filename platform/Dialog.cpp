@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <cstdlib>
 #include <map>
 
 #include "platform/Resources.h"
@@ -89,8 +90,13 @@ void CreateControl(CDialog* dlg, const DialogControl& c, QSize base, const QFont
         break;
     }
     case ControlKind::Icon: {
+        // The template's text names the icon resource; the icon keeps its own size.
         auto* l = new QLabel(q);
         l->setGeometry(0, 0, q->width(), q->height());
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (const QImage icon = IconImage(std::atoi(c.text.c_str())); !icon.isNull()) {
+            l->setPixmap(QPixmap::fromImage(icon));
+        }
         break;
     }
     }
@@ -182,6 +188,15 @@ INT_PTR CDialog::DoModal() {
             q->setWindowModality(Qt::WindowModal);
         }
         q->show();
+        if (m_pParentWnd != nullptr && IsLive(m_pParentWnd)) {
+            // A box that asks for no place of its own opens centred over its owner, its frame
+            // (known once shown) included.
+            const auto& lookup = AfxGetResourceTables().dialog;
+            const DialogTemplate* tpl = lookup ? lookup(static_cast<int>(m_nIDTemplate)) : nullptr;
+            if (tpl != nullptr && !(tpl->style & DS_CENTER)) {
+                CenterWindow(TopLevel(m_pParentWnd));
+            }
+        }
         ApplySizeLimits(this);
         InvalidateRect(nullptr, TRUE);
         QEventLoop loop;

@@ -11,6 +11,7 @@ struct Script {
     std::vector<int> answers;
     size_t next = 0;
     std::vector<MessageBoxCall> calls;
+    std::function<void(const MessageBoxCall&)> observer;
 };
 Script& script() {
     static Script s;
@@ -30,6 +31,10 @@ void ScriptMessageBoxes(std::vector<int> answers) {
     s.calls.clear();
 }
 
+void ObserveMessageBoxes(std::function<void(const MessageBoxCall&)> observer) {
+    script().observer = std::move(observer);
+}
+
 void StopScriptingMessageBoxes() {
     script() = Script{};
 }
@@ -42,6 +47,9 @@ int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons) 
     Script& s = script();
     if (s.active) {
         s.calls.push_back({text, icon, buttons});
+        if (s.observer) {
+            s.observer(s.calls.back());
+        }
         return s.next < s.answers.size() ? s.answers[s.next++] : defaultAnswer(buttons);
     }
     QMessageBox box(QApplication::activeWindow());

@@ -2,6 +2,7 @@
 
 // Message boxes. Texts come from the caller (the string table lives in resources/).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,5 @@ struct MessageBoxCall {
 void ScriptMessageBoxes(std::vector<int> answers);
 void StopScriptingMessageBoxes();
 const std::vector<MessageBoxCall>& RecordedMessageBoxes();
+// While scripted, observer sees each box as it is asked for (what else is on screen then, say).
+void ObserveMessageBoxes(std::function<void(const MessageBoxCall&)> observer);

@@ -31,14 +31,32 @@ int CaptionHeight() {
 }
 } // namespace
 
-int GetSystemMetrics(int index) {
-    QRect screen(0, 0, 800, 600), avail = screen;
+namespace {
+// The primary screen's whole and available rectangles, or the forced screen's.
+void ScreenAreas(QRect& screen, QRect& avail) {
+    screen = avail = QRect(0, 0, 800, 600);
     if (St().forcedScreen.isValid()) {
         screen = avail = QRect(QPoint(0, 0), St().forcedScreen);
     } else if (QScreen* s = QGuiApplication::primaryScreen(); s != nullptr) {
         screen = s->geometry();
         avail = s->availableGeometry();
     }
+}
+} // namespace
+
+BOOL SystemParametersInfo(UINT action, UINT, void* pv, UINT) {
+    if (action != SPI_GETWORKAREA || pv == nullptr) {
+        return FALSE;
+    }
+    QRect screen, avail;
+    ScreenAreas(screen, avail);
+    *static_cast<RECT*>(pv) = {avail.left(), avail.top(), avail.right() + 1, avail.bottom() + 1};
+    return TRUE;
+}
+
+int GetSystemMetrics(int index) {
+    QRect screen, avail;
+    ScreenAreas(screen, avail);
     switch (index) {
     case SM_CXSCREEN:
         return screen.width();

@@ -22,6 +22,11 @@ enum : int {
 };
 int GetSystemMetrics(int index);
 
+// The work area (the screen less the desktop's panels), in screen coordinates, for
+// SPI_GETWORKAREA; pv points to a RECT.
+enum : UINT { SPI_GETWORKAREA = 0x30 };
+BOOL SystemParametersInfo(UINT action, UINT param, void* pv, UINT winIni);
+
 // Bits per pixel of the display.
 int GetDisplayBitsPerPixel();
 

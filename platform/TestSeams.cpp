@@ -207,3 +207,29 @@ void StopScriptingSystemMenu() {
 const std::vector<std::vector<std::string>>& RecordedSystemMenus() {
     return S().menus;
 }
+
+COLORREF TestRenderedPixel(CWnd* wnd, int x, int y) {
+    if (!IsLive(wnd) || W(wnd) == nullptr) {
+        return 0;
+    }
+    const QImage image = W(wnd)->grab().toImage();
+    if (!image.rect().contains(x, y)) {
+        return 0;
+    }
+    const QColor c = image.pixelColor(x, y);
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+std::string TestShownText(CWnd* control) {
+    if (!IsLive(control) || W(control) == nullptr) {
+        return {};
+    }
+    QWidget* q = W(control);
+    if (auto* b = q->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly); b != nullptr) {
+        return b->text().toStdString();
+    }
+    if (auto* l = q->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly); l != nullptr) {
+        return l->text().toStdString();
+    }
+    return {};
+}

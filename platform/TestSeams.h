@@ -43,6 +43,10 @@ COLORREF TestGetPixel(CWnd* wnd, int x, int y);
 // pixels from the client area's top left): on a scaled display a logical pixel covers several.
 SIZE TestBackingSize(CWnd* wnd);
 COLORREF TestGetDevicePixel(CWnd* wnd, int x, int y);
+// A pixel of a window as the window system renders it, its standard controls included.
+COLORREF TestRenderedPixel(CWnd* wnd, int x, int y);
+// The text a standard control shows on screen (a label's or a push button's).
+std::string TestShownText(CWnd* control);
 
 // The text a static text or push button control shows on the screen.
 std::string TestShownText(CWnd* control);

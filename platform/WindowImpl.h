@@ -49,6 +49,8 @@ void FlushToScreen(CWnd* w, const QRect& clientRect);
 inline QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
+// Icon resource `id` as an image; a null image when there is none.
+QImage IconImage(int id);
 // The dialog font for a template font name and size.
 QFont DialogFont(const std::string& name, int pointSize);
 

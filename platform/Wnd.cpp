@@ -376,25 +376,31 @@ BOOL CWnd::DestroyWindow() {
     return TRUE;
 }
 
+QImage IconImage(int id) {
+    const IndexedImage* img =
+        AfxGetResourceTables().icon ? AfxGetResourceTables().icon(id) : nullptr;
+    if (img == nullptr || img->width <= 0) {
+        return {};
+    }
+    QImage q(img->width, img->height, QImage::Format_ARGB32);
+    for (int y = 0; y < img->height; ++y) {
+        for (int x = 0; x < img->width; ++x) {
+            const size_t k = static_cast<size_t>(y) * img->width + x;
+            const BYTE idx = k < img->indices.size() ? img->indices[k] : 0;
+            const COLORREF c = idx < img->palette.size() ? img->palette[idx] : 0;
+            q.setPixelColor(x, y, ToQColor(c));
+        }
+    }
+    return q;
+}
+
 HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
     HICON old = m_impl->bigIcon;
     if (bigIcon) {
         m_impl->bigIcon = icon;
     }
     if (W(this) != nullptr && icon != 0) {
-        if (const IndexedImage* img = AfxGetResourceTables().icon
-                                          ? AfxGetResourceTables().icon(static_cast<int>(icon))
-                                          : nullptr;
-            img != nullptr && img->width > 0) {
-            QImage q(img->width, img->height, QImage::Format_ARGB32);
-            for (int y = 0; y < img->height; ++y) {
-                for (int x = 0; x < img->width; ++x) {
-                    const size_t k = static_cast<size_t>(y) * img->width + x;
-                    const BYTE idx = k < img->indices.size() ? img->indices[k] : 0;
-                    const COLORREF c = idx < img->palette.size() ? img->palette[idx] : 0;
-                    q.setPixelColor(x, y, ToQColor(c));
-                }
-            }
+        if (const QImage q = IconImage(static_cast<int>(icon)); !q.isNull()) {
             W(this)->setWindowIcon(QIcon(QPixmap::fromImage(q)));
         }
     }

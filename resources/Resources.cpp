@@ -52,7 +52,7 @@ DialogTemplate AboutDialog() {
     DialogTemplate t = Template(217, 53, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.caption = "About";
     t.controls = {
-        {-1, ControlKind::Icon, "", 11, 16, 20, 20, 0},
+        {-1, ControlKind::Icon, "128", 11, 16, 20, 20, 0},
         {1033, ControlKind::StaticText, "Quillet PC Version 1.0", 49, 7, 119, 8, SS_NOPREFIX},
         {-1, ControlKind::StaticText, "A viewer for rolls of photographs", 49, 22, 119, 8, 0},
         {-1, ControlKind::StaticText, "Corvane", 49, 37, 119, 8, 0},

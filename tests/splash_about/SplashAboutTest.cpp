@@ -1,0 +1,228 @@
+// The splash window and the About box: sizes, texts, closing, and their place in start-up.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/AboutDlg.h"
+#include "app/SplashDlg.h"
+#include "app/ViewerApp.h"
+#include "app/ViewerDlg.h"
+#include "imaging/ImageBuffer.h"
+#include "platform/App.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "platform/TestSeams.h"
+#include "resources/Bitmaps.h"
+#include "resources/Resources.h"
+#include "support/FixtureDisk.h"
+#include "support/TestPictures.h"
+#include "support/ViewerRun.h"
+
+namespace {
+
+using Splash = ViewerTestBase;
+using AboutBox = ViewerTestBase;
+
+// The whole start-up as the program runs it, `body` inside the main window's loop before its
+// first paint has necessarily run.
+void RunProgram(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& body) {
+    CCurrentDirectory here(disk.Path());
+    CViewerApp app;
+    PostTestAction([&] {
+        auto* dlg = static_cast<CViewerDlg*>(app.m_pMainWnd);
+        body(*dlg);
+        if (dlg->m_hWnd != nullptr && dlg->IsWindowVisible())
+            dlg->EndDialog(IDCANCEL);
+    });
+    EXPECT_FALSE(app.InitInstance());
+}
+
+CRect WindowRect(CWnd& wnd) {
+    CRect rc;
+    wnd.GetWindowRect(&rc);
+    return rc;
+}
+
+// A splash window made alone from the file at `path`.
+struct LoneSplash {
+    CSplashDlg dlg;
+    explicit LoneSplash(const std::string& path) {
+        dlg.m_strFile = path;
+        EXPECT_TRUE(dlg.Create(nullptr));
+        dlg.UpdateWindow();
+    }
+};
+
+} // namespace
+
+TEST_F(Splash, TakesThePicturesOuterSizeWhereTheTemplateWasCentred) {
+    CFixtureDisk disk;
+    disk.Splash(400, 300).File("broken.jpg", "not a picture");
+    LoneSplash plain(disk / "broken.jpg");
+    LoneSplash picture(disk / "splash.jpg");
+    EXPECT_TRUE(picture.dlg.m_bLoaded);
+    const CRect rcPlain = WindowRect(plain.dlg), rcPicture = WindowRect(picture.dlg);
+    EXPECT_EQ(rcPicture.Width(), 400);
+    EXPECT_EQ(rcPicture.Height(), 300);
+    EXPECT_EQ(rcPicture.left, rcPlain.left);
+    EXPECT_EQ(rcPicture.top, rcPlain.top);
+    EXPECT_EQ(picture.dlg.m_rcClient, CRect(0, 0, 400, 300));
+    // The picture fills the window.
+    EXPECT_TRUE(QuadrantsMatch(
+        [&](int x, int y) {
+            const COLORREF c = TestGetPixel(&picture.dlg, x, y);
+            return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+        },
+        0, 0, 400, 300));
+}
+
+TEST_F(Splash, APictureLargerThanTheWorkAreaIsScaledDownToFitInsideIt) {
+    CFixtureDisk disk;
+    disk.Splash(2048, 512);
+    LoneSplash splash(disk / "splash.jpg");
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    const CRect rc = WindowRect(splash.dlg);
+    EXPECT_EQ(rc.Width(), 1024);
+    EXPECT_EQ(rc.Height(), 256);
+    EXPECT_GE(rc.left, work.left);
+    EXPECT_GE(rc.top, work.top);
+    EXPECT_LE(rc.right, work.right);
+    EXPECT_LE(rc.bottom, work.bottom);
+    EXPECT_EQ(splash.dlg.m_rcClient, CRect(0, 0, 1024, 256));
+}
+
+TEST_F(Splash, ACorruptPictureShowsTheTextCentredInTheTemplateSizedWindow) {
+    CFixtureDisk disk;
+    disk.File("splash.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + "garbage");
+    LoneSplash splash(disk / "splash.jpg");
+    EXPECT_FALSE(splash.dlg.m_bLoaded);
+    CRect rcTemplate(0, 0, 213, 142);
+    splash.dlg.MapDialogRect(&rcTemplate);
+    CRect rcClient;
+    splash.dlg.GetClientRect(&rcClient);
+    EXPECT_EQ(rcClient, rcTemplate);
+
+    // The text's ink lies around the middle, left and right of it alike.
+    const COLORREF background = TestGetPixel(&splash.dlg, 0, 0);
+    int left = rcClient.right, right = -1, top = rcClient.bottom, bottom = -1;
+    for (int y = 0; y < rcClient.bottom; ++y)
+        for (int x = 0; x < rcClient.right; ++x)
+            if (TestGetPixel(&splash.dlg, x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no text drawn";
+    EXPECT_GT(right - left, 40); // a line of text, not a dot
+    EXPECT_NEAR(left + right, rcClient.right, 6);
+    EXPECT_NEAR(top + bottom, rcClient.bottom, 8);
+}
+
+TEST_F(Splash, EightBitDisplayReducesThePictureThroughItsOwnPaletteBlock) {
+    ForceDisplayDepth(8);
+    CFixtureDisk disk;
+    disk.Splash(160, 120);
+    LoneSplash splash(disk / "splash.jpg");
+    ASSERT_TRUE(splash.dlg.m_bLoaded);
+    EXPECT_NE(splash.dlg.m_pPalette, nullptr);
+    EXPECT_EQ(splash.dlg.m_picture.m_image.m_nFormat, PixelIndexed8);
+    splash.dlg.CloseSplash();
+    EXPECT_EQ(splash.dlg.m_pPalette, nullptr);
+    EXPECT_EQ(splash.dlg.GetSafeHwnd(), nullptr);
+    splash.dlg.CloseSplash(); // twice is harmless
+}
+
+TEST_F(Splash, ShownAtStartAndClosedOnceTheFirstThumbnailIsDrawn) {
+    CFixtureDisk disk;
+    disk.Roll(1, 3).Splash(400, 300);
+    bool bShownAtStart = false;
+    RunProgram(disk, [&](CViewerDlg& dlg) {
+        if (!dlg.m_bAllLoaded && dlg.m_splash.GetSafeHwnd() != nullptr)
+            bShownAtStart = dlg.m_splash.IsWindowVisible() != FALSE;
+        dlg.UpdateWindow();
+        EXPECT_EQ(dlg.m_splash.GetSafeHwnd(), nullptr);
+        EXPECT_TRUE(dlg.IsWindowVisible());
+    });
+    EXPECT_TRUE(bShownAtStart);
+}
+
+TEST_F(Splash, EscapeClosesItAndTheViewerGoesOn) {
+    CFixtureDisk disk;
+    disk.Roll(1, 3).Splash(400, 300);
+    RunProgram(disk, [&](CViewerDlg& dlg) {
+        ASSERT_NE(dlg.m_splash.GetSafeHwnd(), nullptr);
+        TestKey(&dlg.m_splash, VK_ESCAPE);
+        EXPECT_EQ(dlg.m_splash.GetSafeHwnd(), nullptr);
+        EXPECT_TRUE(dlg.IsWindowVisible());
+        dlg.UpdateWindow(); // the first thumbnail finds it closed already
+        EXPECT_TRUE(dlg.IsWindowVisible());
+    });
+}
+
+TEST_F(Splash, ClosedBeforeTheMessagesOfAFailedStart) {
+    CFixtureDisk disk;
+    disk.Folder("Images/Roll1").Folder("Images/Roll2").Splash(400, 300);
+    CViewerApp* pApp = nullptr;
+    std::vector<bool> splashAtBox;
+    ObserveMessageBoxes([&](const MessageBoxCall&) {
+        auto* dlg = pApp != nullptr ? static_cast<CViewerDlg*>(pApp->m_pMainWnd) : nullptr;
+        splashAtBox.push_back(dlg != nullptr && dlg->m_splash.GetSafeHwnd() != nullptr);
+    });
+    CCurrentDirectory here(disk.Path());
+    CViewerApp app;
+    pApp = &app;
+    EXPECT_FALSE(app.InitInstance());
+    const auto& boxes = RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text.rfind("No images found in this directory:", 0), 0u);
+    EXPECT_EQ(boxes[1].text.rfind("There are no JPEG images", 0), 0u);
+    EXPECT_EQ(splashAtBox, (std::vector<bool>{false, false}));
+}
+
+TEST_F(AboutBox, ShowsCaptionVersionIconAndOkCentredOverTheMainWindow) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    RunViewer(disk, [](CViewerDlg& dlg) {
+        CAboutDlg about(&dlg);
+        PostTestAction([&] {
+            const std::string app = AfxGetAppName();
+            EXPECT_EQ(about.GetWindowText(), "About " + app + "...");
+            EXPECT_EQ(TestShownText(about.GetDlgItem(IDC_VERSION)), app + " PC Version 2.10");
+            EXPECT_EQ(TestShownText(about.GetDlgItem(IDOK)), "OK");
+
+            // Every static text shows its own line; the icon shows no text at all.
+            std::vector<std::string> texts;
+            CWnd* icon = nullptr;
+            for (CWnd* child : about.GetChildren()) {
+                if (child->GetDlgCtrlID() == IDC_VERSION || child->GetDlgCtrlID() == IDOK)
+                    continue;
+                const std::string text = TestShownText(child);
+                if (text.empty())
+                    icon = child;
+                else
+                    texts.push_back(text);
+            }
+            EXPECT_EQ(texts.size(), 2u);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "Corvane"), texts.end());
+            ASSERT_NE(icon, nullptr);
+            const CBitmapResource* res = FindBitmapResource(IDR_MAINFRAME);
+            ASSERT_NE(res, nullptr);
+            int nSame = 0;
+            for (int y = 0; y < res->nHeight; ++y)
+                for (int x = 0; x < res->nWidth; ++x) {
+                    const CBitmapColor c = kBitmapPalette[BitmapPixelIndex(*res, x, y)];
+                    nSame += TestRenderedPixel(icon, x, y) == RGB(c.r, c.g, c.b) ? 1 : 0;
+                }
+            EXPECT_EQ(nSame, res->nWidth * res->nHeight);
+
+            const CRect rcMain = WindowRect(dlg), rcAbout = WindowRect(about);
+            EXPECT_NEAR(rcAbout.left + rcAbout.right, rcMain.left + rcMain.right, 2);
+            EXPECT_NEAR(rcAbout.top + rcAbout.bottom, rcMain.top + rcMain.bottom, 2);
+            about.EndDialog(IDOK);
+        });
+        EXPECT_EQ(about.DoModal(), IDOK);
+    });
+}
