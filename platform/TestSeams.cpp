@@ -219,17 +219,3 @@ COLORREF TestRenderedPixel(CWnd* wnd, int x, int y) {
     const QColor c = image.pixelColor(x, y);
     return RGB(c.red(), c.green(), c.blue());
 }
-
-std::string TestShownText(CWnd* control) {
-    if (!IsLive(control) || W(control) == nullptr) {
-        return {};
-    }
-    QWidget* q = W(control);
-    if (auto* b = q->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly); b != nullptr) {
-        return b->text().toStdString();
-    }
-    if (auto* l = q->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly); l != nullptr) {
-        return l->text().toStdString();
-    }
-    return {};
-}

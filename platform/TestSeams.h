@@ -48,9 +48,6 @@ COLORREF TestRenderedPixel(CWnd* wnd, int x, int y);
 // The text a standard control shows on screen (a label's or a push button's).
 std::string TestShownText(CWnd* control);
 
-// The text a static text or push button control shows on the screen.
-std::string TestShownText(CWnd* control);
-
 // The system menu: while scripted, opening it records its item texts and chooses `choice`
 // (0: dismissed) instead of showing it.
 void ScriptSystemMenu(UINT_PTR choice);
