@@ -104,12 +104,25 @@ struct CDC::Impl {
         if (lf.lfHeight != 0) {
             f.setPixelSize(std::abs(lf.lfHeight));
         }
+        // Faces of the classic desktop have no weight below regular, so a thin request gets the
+        // regular face there; picking an extra-light face here would draw faint hairlines.
         if (lf.lfWeight > 0) {
-            f.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
+            f.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 400, 900)));
         }
         f.setItalic(lf.lfItalic != 0);
         f.setUnderline(lf.lfUnderline != 0);
         f.setStrikeOut(lf.lfStrikeOut != 0);
+        // Classic desktop text is drawn unsmoothed unless asked: no blended colours at the edges.
+        if (lf.lfQuality != ANTIALIASED_QUALITY && lf.lfQuality != CLEARTYPE_QUALITY) {
+            f.setStyleStrategy(QFont::NoAntialias);
+        }
+        // A width squeezes or widens the face until its average character is that wide.
+        if (lf.lfWidth > 0) {
+            const int average = QFontMetrics(f).averageCharWidth();
+            if (average > 0 && average != lf.lfWidth) {
+                f.setStretch(std::clamp<int>((lf.lfWidth * 100 + average / 2) / average, 1, 4000));
+            }
+        }
         return f;
     }
 };

@@ -57,6 +57,9 @@ struct LOGFONT {
     BYTE lfPitchAndFamily = 0;
     std::string lfFaceName;
 };
+// lfQuality values that ask for smoothed text; any other draws it unsmoothed.
+constexpr BYTE ANTIALIASED_QUALITY = 4;
+constexpr BYTE CLEARTYPE_QUALITY = 5;
 
 class CFont {
 public:
