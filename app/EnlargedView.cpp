@@ -76,7 +76,7 @@ BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
         }
         if (m_viewPicture.m_bLoadFailed) {
             if (bReport) {
-                AfxMessageBox(138, MbIcon::Exclamation, MbButtons::Ok, path);
+                AfxMessageBox(138, MbIcon::None, MbButtons::Ok, path);
             }
             return FALSE;
         }
@@ -85,7 +85,7 @@ BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
     m_viewPicture.CopyViewState(picture, false);
     if (!LoadViewPicture(i, bForce)) {
         if (bReport) {
-            AfxMessageBox(138, MbIcon::Exclamation, MbButtons::Ok, path);
+            AfxMessageBox(138, MbIcon::None, MbButtons::Ok, path);
         }
         ComputePictureRect();
         return FALSE;

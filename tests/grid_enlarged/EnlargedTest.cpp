@@ -339,6 +339,8 @@ TEST_F(EnlargedTest, MissingFullResolutionFileShowsTheErrorInTheView) {
         EXPECT_FALSE(dlg.PrepareViewPicture(1, FALSE, TRUE));
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         EXPECT_EQ(RecordedMessageBoxes()[0].text, "Error loading image: " + expectedPath + ".");
+        EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::None);
+        EXPECT_EQ(RecordedMessageBoxes()[0].buttons, MbButtons::Ok);
     });
 }
 
