@@ -46,6 +46,8 @@ void CToolTipCtrl::Apply(CWnd* tool) const {
     if (tool->m_hWnd == nullptr || !tool->m_impl->widget) {
         return;
     }
+    // Tips show over a window that is not the active one too.
+    tool->m_impl->widget->window()->setAttribute(Qt::WA_AlwaysShowToolTips);
     auto it = m_tips.find(tool);
     tool->m_impl->widget->setToolTip(
         m_bActive && it != m_tips.end() ? QString::fromLocal8Bit(it->second.c_str()) : QString());
