@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -339,10 +340,15 @@ BOOL CDC::LineTo(int x, int y) {
             }
         }
     } else {
+        // A wide line covers both end pixels whole and stops there, square at each end.
         QPen pen(ToQColor(m_impl->pen.m_cr), w);
         pen.setCapStyle(Qt::FlatCap);
         p->setPen(pen);
-        p->drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
+        const QPointF a = QPointF(from) + QPointF(0.5, 0.5);
+        const QPointF b = QPointF(to) + QPointF(0.5, 0.5);
+        const QPointF d = b - a;
+        const QPointF half = d * (0.5 / std::hypot(d.x(), d.y()));
+        p->drawLine(a - half, b + half);
     }
     m_impl->Touch(QRect(from, to).normalized().adjusted(-w, -w, w, w));
     return TRUE;
