@@ -92,9 +92,26 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             hi.MousePos = {p.x(), p.y()};
             SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
         } else if (d.isControl && d.kind == ControlKind::OwnerDrawButton && wParam == VK_SPACE &&
-                   IsLive(d.parent)) {
-            d.parent->SendMessage(WM_COMMAND, static_cast<WPARAM>(d.id),
-                                  reinterpret_cast<LPARAM>(this));
+                   !d.spaceDown) {
+            // Space presses the button; the click comes with the release, so that a held key
+            // (auto-repeated presses) clicks once.
+            d.spaceDown = true;
+            d.pressed = true;
+            DrawControl(this);
+            FlushToScreen(this, QRect(QPoint(0, 0), W(this)->size()));
+        }
+        return 0;
+    case WM_KEYUP:
+        if (d.isControl && d.kind == ControlKind::OwnerDrawButton && wParam == VK_SPACE &&
+            d.spaceDown) {
+            d.spaceDown = false;
+            d.pressed = false;
+            DrawControl(this);
+            FlushToScreen(this, QRect(QPoint(0, 0), W(this)->size()));
+            if (IsLive(d.parent)) {
+                d.parent->SendMessage(WM_COMMAND, static_cast<WPARAM>(d.id),
+                                      reinterpret_cast<LPARAM>(this));
+            }
         }
         return 0;
     case WM_SYSKEYDOWN:
@@ -131,8 +148,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return d.parent->SendMessage(message, wParam, lParam);
         }
         return 0;
-    case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+        // The second press of a double click on a button is a double-click notice, which
+        // nothing here handles: it neither presses the button nor clicks it again.
+        return 0;
+    case WM_LBUTTONDOWN:
         if (d.isControl && d.kind == ControlKind::OwnerDrawButton) {
             SetFocus();
             SetCapture();

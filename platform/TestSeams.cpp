@@ -111,10 +111,9 @@ void TestRightClick(CWnd* wnd, POINT client) {
     SendMouse(wnd, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
 }
 
-void TestKey(CWnd* wnd, UINT vk, bool ctrl, bool alt) {
-    if (!IsLive(wnd) || W(wnd) == nullptr) {
-        return;
-    }
+namespace {
+
+int QtKeyOf(UINT vk) {
     int key = 0;
     for (int k : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Space), int(Qt::Key_Up),
                   int(Qt::Key_Down), int(Qt::Key_Left), int(Qt::Key_Right), int(Qt::Key_F1),
@@ -126,6 +125,16 @@ void TestKey(CWnd* wnd, UINT vk, bool ctrl, bool alt) {
     if (key == 0 && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
         key = static_cast<int>(vk);
     }
+    return key;
+}
+
+} // namespace
+
+void TestKey(CWnd* wnd, UINT vk, bool ctrl, bool alt) {
+    if (!IsLive(wnd) || W(wnd) == nullptr) {
+        return;
+    }
+    const int key = QtKeyOf(vk);
     Qt::KeyboardModifiers mods;
     if (ctrl) {
         mods |= Qt::ControlModifier;
@@ -138,6 +147,27 @@ void TestKey(CWnd* wnd, UINT vk, bool ctrl, bool alt) {
     QApplication::sendEvent(W(wnd), &press);
     if (IsLive(wnd) && W(wnd) != nullptr) {
         QKeyEvent release(QEvent::KeyRelease, key, mods);
+        QApplication::sendEvent(W(wnd), &release);
+    }
+}
+
+void TestKeyHeld(CWnd* wnd, UINT vk, int presses) {
+    if (!IsLive(wnd) || W(wnd) == nullptr) {
+        return;
+    }
+    const int key = QtKeyOf(vk);
+    wnd->SetFocus();
+    // As X11 delivers a held key: each repeat is an auto-repeated release and press.
+    for (int i = 0; i < presses && IsLive(wnd) && W(wnd) != nullptr; ++i) {
+        if (i > 0) {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(W(wnd), &release);
+        }
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), i > 0);
+        QApplication::sendEvent(W(wnd), &press);
+    }
+    if (IsLive(wnd) && W(wnd) != nullptr) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(W(wnd), &release);
     }
 }

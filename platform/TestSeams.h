@@ -33,6 +33,8 @@ void TestDoubleClick(CWnd* wnd, POINT client);
 void TestRightClick(CWnd* wnd, POINT client);
 // A key press and release on wnd (the focus goes there first).
 void TestKey(CWnd* wnd, UINT vk, bool ctrl = false, bool alt = false);
+// A key held down on wnd: `presses` key-downs (all but the first auto-repeated), one release.
+void TestKeyHeld(CWnd* wnd, UINT vk, int presses);
 // Queues the same click behind the events waiting, as input that has not been read yet.
 void TestPostClick(CWnd* wnd, POINT client);
 

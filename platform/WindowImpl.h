@@ -24,7 +24,8 @@ struct CWnd::Impl {
     int id = 0;
     ControlKind kind = ControlKind::OwnerDrawButton;
     bool isControl = false;
-    bool pressed = false; // a button held down by the mouse
+    bool pressed = false;   // a button drawn held down (by the mouse or Space)
+    bool spaceDown = false; // a button pressed by Space, clicked when it is released
     std::vector<std::unique_ptr<CWnd>> controls;
     QImage backing; // top-level windows only; controls draw on their parent's
     QRegion update; // invalid part of the client area

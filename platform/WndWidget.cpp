@@ -150,6 +150,15 @@ bool WndWidget::event(QEvent* e) {
     case QEvent::FocusIn:
         S().focus = m_owner;
         return QWidget::event(e);
+    case QEvent::FocusOut:
+        // A button pressed by Space and left by the focus springs back without clicking.
+        if (CWnd::Impl& d = *m_owner->m_impl; d.spaceDown) {
+            d.spaceDown = false;
+            d.pressed = false;
+            DrawControl(m_owner);
+            FlushToScreen(m_owner, rect());
+        }
+        return QWidget::event(e);
     case QEvent::Move:
     case QEvent::Show: {
         // A window manager adds its frame after the window is shown: the outer rectangle
@@ -259,6 +268,11 @@ bool WndWidget::Key(QKeyEvent* e) {
     }
     const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
     const bool down = e->type() == QEvent::KeyPress;
+    if (!down && e->isAutoRepeat()) {
+        // A held key repeats its key-down only; it is released once, at the end.
+        e->accept();
+        return true;
+    }
     UINT message = down ? WM_KEYDOWN : WM_KEYUP;
     if (alt) {
         message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
