@@ -9,6 +9,7 @@
 #include "state/ProfileFileIo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -76,7 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CProfileFile file;
         Check(file.ReadSection("1", written));
         Check(file.GetValue(key) == "state");
-        Check(key == name || file.GetValue(name).empty() || name == "other.jpg");
+        // Keys match without regard to case, so a name that folds to the fixture's own key finds
+        // it.
+        std::string folded = name;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        Check(key == name || file.GetValue(name).empty() || folded == "other.jpg");
     }
     return 0;
 }
