@@ -9,7 +9,7 @@ CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUTBOX, pParent) {}
 
 BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetWindowText(FormatString(101, AfxGetAppName()));
-    SetDlgItemText(IDC_VERSION, FormatString(125, AfxGetAppName(), QUILLET_VERSION));
+    SetWindowText(FormatString(IDS_ABOUT_ITEM, AfxGetAppName()));
+    SetDlgItemText(IDC_VERSION, FormatString(IDS_VERSION, AfxGetAppName(), QUILLET_VERSION));
     return TRUE;
 }

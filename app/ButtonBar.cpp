@@ -12,18 +12,32 @@
 #include "util/PathUtil.h"
 
 const CommandButton kCommandButtons[20] = {
-    {1000, 133, 103}, {1005, 135, 105}, {1006, 136, 106}, {1007, 138, 107}, {1008, 139, 108},
-    {1011, 140, 109}, {1018, 141, 116}, {1019, 132, 118}, {1020, 142, 119}, {1021, 143, 117},
-    {1022, 131, 115}, {1009, 144, 111}, {1010, 145, 110}, {1054, 206, 149}, {2, 146, 112},
-    {1014, 147, 113}, {1027, 170, 120}, {1034, 186, 135}, {1036, 191, 126}, {1037, 190, 127},
+    {IDC_VIEW, IDB_VIEW, IDS_TIP_ENLARGE},
+    {IDC_FIRST, IDB_FIRST, IDS_TIP_FIRST},
+    {IDC_PREVIOUS, IDB_PREVIOUS, IDS_TIP_PREVIOUS},
+    {IDC_NEXT, IDB_NEXT, IDS_TIP_NEXT},
+    {IDC_LAST, IDB_LAST, IDS_TIP_LAST},
+    {IDC_ROTATE_LEFT, IDB_ROTATE_LEFT, IDS_TIP_ROTATE_LEFT},
+    {IDC_ROTATE_RIGHT, IDB_ROTATE_RIGHT, IDS_TIP_ROTATE_RIGHT},
+    {IDC_ZOOM_IN, IDB_ZOOM_IN, IDS_TIP_ZOOM_IN},
+    {IDC_ZOOM_OUT, IDB_ZOOM_OUT, IDS_TIP_ZOOM_OUT},
+    {IDC_RESET, IDB_RESET, IDS_TIP_RESET},
+    {IDC_CLIPBOARD, IDB_CLIPBOARD, IDS_TIP_CLIPBOARD},
+    {IDC_SAVE, IDB_SAVE, IDS_TIP_SAVE},
+    {IDC_PRINT, IDB_PRINT, IDS_TIP_PRINT},
+    {IDC_HELP_BUTTON, IDB_HELP, IDS_TIP_HELP},
+    {IDC_EXIT, IDB_EXIT, IDS_TIP_EXIT},
+    {IDC_PLAY, IDB_PLAY, IDS_TIP_PLAY},
+    {IDC_COPY, IDB_COPY, IDS_TIP_COPY},
+    {IDC_SHOW_HIDE, IDB_SHOW_HIDE, IDS_TIP_HIDE},
+    {IDC_SAVE_DATA, IDB_SAVE_DATA, IDS_TIP_SAVE_ALL},
+    {IDC_RELOAD, IDB_RELOAD, IDS_TIP_RELOAD},
 };
 
-namespace {
+const int kEnlargedViewButtons[8] = {IDC_FIRST,   IDC_PREVIOUS, IDC_NEXT,  IDC_LAST,
+                                     IDC_ZOOM_IN, IDC_ZOOM_OUT, IDC_RESET, IDC_RELOAD};
 
-// Bitmaps that stand in for a button's table bitmap while its mode lasts.
-constexpr int kThumbnailsBitmap = 134; // "View" in the enlarged view
-constexpr int kStopBitmap = 148;       // "Play" while the slide show runs
-constexpr int kRollBitmap = 193;       // face of every roll button
+namespace {
 
 // Where a roll number is written on the roll face; one digit sits further right.
 constexpr int kLabelX = 11;
@@ -48,7 +62,7 @@ void CViewerDlg::SetupRollButtons() {
     BindRollButtons(m_rolls);
     for (const CRollInfo& roll : m_rolls) {
         if (CWnd* button = GetDlgItem(roll.m_nButtonId); button != nullptr)
-            m_toolTip.AddTool(button, FormatString(142, IntToText(roll.m_nNumber)));
+            m_toolTip.AddTool(button, FormatString(IDS_TIP_ROLL, IntToText(roll.m_nNumber)));
     }
     // A single roll needs no button: it is shown anyway.
     const int nShown = m_nRolls > 1 ? m_nRolls : 0;
@@ -157,11 +171,11 @@ void CViewerDlg::DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem) {
     if ((nId == IDC_HELP_BUTTON && !m_bHelpFile) || (bRoll && strLabel.empty()))
         return;
 
-    int nBitmap = bRoll ? kRollBitmap : command->nBitmap;
-    if (nId == IDC_VIEW && m_nViewMode == 1)
-        nBitmap = kThumbnailsBitmap;
+    int nBitmap = bRoll ? IDB_ROLL : command->nBitmap;
+    if (nId == IDC_VIEW && m_nViewMode == ViewMode::Enlarged)
+        nBitmap = IDB_THUMBNAILS;
     else if (nId == IDC_PLAY && m_bSlideShow)
-        nBitmap = kStopBitmap;
+        nBitmap = IDB_STOP;
     CBitmap bitmap;
     if (!bitmap.LoadBitmap(static_cast<UINT>(nBitmap)))
         return;
@@ -246,19 +260,17 @@ BOOL CViewerDlg::PreTranslateMessage(MSG* pMsg) {
     return CDialog::PreTranslateMessage(pMsg);
 }
 
-void CViewerDlg::SetViewModeButtons(int nMode) {
-    static constexpr int kEnlargedButtons[] = {IDC_FIRST,   IDC_PREVIOUS, IDC_NEXT,  IDC_LAST,
-                                               IDC_ZOOM_IN, IDC_ZOOM_OUT, IDC_RESET, IDC_RELOAD};
+void CViewerDlg::SetViewModeButtons(ViewMode mode) {
+    const bool bEnlarged = mode == ViewMode::Enlarged;
     for (const CommandButton& button : kCommandButtons)
         if (CWnd* w = GetDlgItem(button.nId); w != nullptr)
             w->ShowWindow(SW_SHOW);
-    for (int nId : kEnlargedButtons)
+    for (int nId : kEnlargedViewButtons)
         if (CWnd* w = GetDlgItem(nId); w != nullptr)
-            w->ShowWindow(nMode == 1 ? SW_SHOW : SW_HIDE);
-    const bool bEnlarged = nMode == 1;
+            w->ShowWindow(bEnlarged ? SW_SHOW : SW_HIDE);
     if (CWnd* w = GetDlgItem(IDC_SAVE_DATA); w != nullptr)
-        m_toolTip.UpdateTipText(LoadString(bEnlarged ? 128 : 126), w);
+        m_toolTip.UpdateTipText(LoadString(bEnlarged ? IDS_TIP_SAVE_CURRENT : IDS_TIP_SAVE_ALL), w);
     if (CWnd* w = GetDlgItem(IDC_VIEW); w != nullptr)
-        m_toolTip.UpdateTipText(LoadString(bEnlarged ? 102 : 103), w);
+        m_toolTip.UpdateTipText(LoadString(bEnlarged ? IDS_TIP_THUMBNAILS : IDS_TIP_ENLARGE), w);
     UpdateShowHideTip();
 }

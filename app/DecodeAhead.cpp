@@ -131,7 +131,7 @@ BOOL CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& standIn) {
 }
 
 void CViewerDlg::OnFullDecoded() {
-    if (!m_bStandIn || m_nViewMode != 1 || m_nCurPicture < 0 ||
+    if (!m_bStandIn || m_nViewMode != ViewMode::Enlarged || m_nCurPicture < 0 ||
         m_nCurPicture >= static_cast<int>(m_pictures.size())) {
         return;
     }
@@ -142,7 +142,7 @@ void CViewerDlg::OnFullDecoded() {
 }
 
 void CViewerDlg::SettleStandIn() {
-    if (!m_bStandIn || m_nViewMode != 1) {
+    if (!m_bStandIn || m_nViewMode != ViewMode::Enlarged) {
         return;
     }
     // Input acts on the full picture, as it did once the decode had ended.

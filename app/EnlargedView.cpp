@@ -12,10 +12,6 @@
 
 namespace {
 
-// The buttons shown only in the enlarged view.
-constexpr int kEnlargedViewButtons[] = {1005, 1006, 1007, 1008, 1019, 1020, 1021, 1037};
-
-constexpr UINT_PTR kSlideShowTimer = 2;
 constexpr int kFrameBand = 8;
 constexpr int kViewInset = 10;
 
@@ -76,7 +72,7 @@ BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
         }
         if (m_viewPicture.m_bLoadFailed) {
             if (bReport) {
-                AfxMessageBox(138, MbIcon::None, MbButtons::Ok, path);
+                AfxMessageBox(IDS_LOAD_ERROR, MbIcon::None, MbButtons::Ok, path);
             }
             return FALSE;
         }
@@ -85,7 +81,7 @@ BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
     m_viewPicture.CopyViewState(picture, false);
     if (!LoadViewPicture(i, bForce)) {
         if (bReport) {
-            AfxMessageBox(138, MbIcon::None, MbButtons::Ok, path);
+            AfxMessageBox(IDS_LOAD_ERROR, MbIcon::None, MbButtons::Ok, path);
         }
         ComputePictureRect();
         return FALSE;
@@ -127,7 +123,7 @@ void CViewerDlg::DrawEnlarged(int i, BOOL bErase, BOOL bForce) {
             dc.FillSolidRect(m_rcView, kBlack);
         }
         if (!holdsImage) {
-            const std::string text = FormatString(138, m_viewPicture.m_strFile);
+            const std::string text = FormatString(IDS_LOAD_ERROR, m_viewPicture.m_strFile);
             dc.SelectObject(&m_font);
             dc.SetTextColor(kWhite);
             dc.SetBkMode(TRANSPARENT);

@@ -9,16 +9,11 @@
 
 namespace {
 
-// The roll's pictures: m_nPictures, never more than are held.
-int RollPictureCount(const CViewerDlg& dlg) {
-    return std::clamp(dlg.m_nPictures, 0, static_cast<int>(dlg.m_pictures.size()));
-}
-
 // The keys of the roll's pictures in their section: the file names as the folder listing spells
 // them, escaped where a name cannot stand as a key, and kept apart where names differ only in case.
 std::vector<std::string> PictureKeys(const CViewerDlg& dlg) {
     std::vector<std::string> names;
-    const int n = RollPictureCount(dlg);
+    const int n = dlg.RollPictureCount();
     for (int i = 0; i < n; ++i) {
         std::string folder, name;
         SplitPath(dlg.m_pictures[i].m_strFile, folder, name);
@@ -30,7 +25,7 @@ std::vector<std::string> PictureKeys(const CViewerDlg& dlg) {
 } // namespace
 
 BOOL CViewerDlg::AnyModified() {
-    const int n = RollPictureCount(*this);
+    const int n = RollPictureCount();
     for (int i = 0; i < n; ++i) {
         if (m_pictures[i].m_bModified) {
             return TRUE;
@@ -39,27 +34,27 @@ BOOL CViewerDlg::AnyModified() {
     return FALSE;
 }
 
-int CViewerDlg::SaveAllStates(int nPromptId) {
+SaveResult CViewerDlg::SaveAllStates(int nPromptId) {
     if (!AnyModified()) {
-        return 2;
+        return SaveResult::NotSaved;
     }
-    if (nPromptId != 0) {
+    if (nPromptId != kNoPrompt) {
         const int answer = AfxMessageBox(nPromptId, MbIcon::Question, MbButtons::YesNoCancel);
         if (answer == IDCANCEL) {
-            return 0;
+            return SaveResult::Cancelled;
         }
         if (answer == IDNO) {
-            return 2;
+            return SaveResult::NotSaved;
         }
     }
     CWaitCursor wait;
-    const int n = RollPictureCount(*this);
+    const int n = RollPictureCount();
     const std::vector<std::string> keys = PictureKeys(*this);
     for (int i = 0; i < n; ++i) {
         m_dataFile.SetValue(keys[i], m_pictures[i].FormatState());
     }
     if (!m_dataFile.SaveSection()) {
-        return 2; // the write error has been shown; the pictures stay modified
+        return SaveResult::NotSaved; // the write error has been shown; the pictures stay modified
     }
     for (int i = 0; i < n; ++i) {
         m_pictures[i].MarkSaved();
@@ -67,16 +62,17 @@ int CViewerDlg::SaveAllStates(int nPromptId) {
     if (m_nCurPicture >= 0 && m_nCurPicture < n) {
         m_viewPicture.CopyViewState(m_pictures[m_nCurPicture], false);
     }
+    // The save says nothing; the wait cursor held a moment is how the user sees it happen.
     Sleep(1000);
-    return 1;
+    return SaveResult::Saved;
 }
 
 void CViewerDlg::OnSaveData() {
-    if (m_nViewMode == 2) {
-        SaveAllStates(0);
+    if (m_nViewMode == ViewMode::Grid) {
+        SaveAllStates(kNoPrompt);
         return;
     }
-    const int n = RollPictureCount(*this);
+    const int n = RollPictureCount();
     if (m_nCurPicture < 0 || m_nCurPicture >= n || !m_pictures[m_nCurPicture].m_bModified) {
         return;
     }
@@ -99,6 +95,7 @@ void CViewerDlg::OnSaveData() {
     if (saved) {
         current.MarkSaved();
         m_viewPicture.CopyViewState(current, false);
+        // As for the whole roll, the wait cursor held a moment is the only sign of the save.
         Sleep(2000);
     }
 }

@@ -4,6 +4,7 @@
 #include "app/ViewerDlg.h"
 #include "platform/Gdi.h"
 #include "platform/System.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ int CViewerDlg::CellAt(CPoint point) const {
 }
 
 void CViewerDlg::OnLButtonDown(UINT nFlags, CPoint point) {
-    if (m_nViewMode == 2) {
+    if (m_nViewMode == ViewMode::Grid) {
         const int i = CellAt(point);
         if (i < 0) {
             CDialog::OnLButtonDown(nFlags, point);
@@ -36,7 +37,8 @@ void CViewerDlg::OnLButtonDown(UINT nFlags, CPoint point) {
         UpdateShowHideTip();
         return;
     }
-    if (m_nViewMode == 1 && m_rcPicture.PtInRect(point) && m_viewPicture.m_dZoom > 1.0) {
+    if (m_nViewMode == ViewMode::Enlarged && m_rcPicture.PtInRect(point) &&
+        m_viewPicture.m_dZoom > 1.0) {
         m_ptDragStart = point;
         SetCapture();
         m_bDragging = TRUE;
@@ -83,7 +85,7 @@ void CViewerDlg::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CViewerDlg::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    if (m_nViewMode != 2) {
+    if (m_nViewMode != ViewMode::Grid) {
         CDialog::OnLButtonDblClk(nFlags, point);
         return;
     }
@@ -92,7 +94,7 @@ void CViewerDlg::OnLButtonDblClk(UINT nFlags, CPoint point) {
         return;
     }
     m_nCurPicture = i;
-    if (CWnd* view = GetDlgItem(1000); view != nullptr) {
+    if (CWnd* view = GetDlgItem(IDC_VIEW); view != nullptr) {
         view->SetFocus();
     }
     OnView();

@@ -23,12 +23,12 @@ BOOL CViewerDlg::LoadRoll(int nRoll) {
         ChooseRollFolders(nRoll, RollPathByNumber(m_rolls, nRoll), m_strRoot, m_strStartDir);
     if (!folders.bRollFound) {
         CloseSplash();
-        AfxMessageBox(143, MbIcon::Stop, MbButtons::Ok, folders.strRollDir);
+        AfxMessageBox(IDS_NO_DIRECTORY, MbIcon::Stop, MbButtons::Ok, folders.strRollDir);
         return FALSE;
     }
     if (!ListPictures(folders.strPictureDir) || m_nPictures == 0) {
         CloseSplash();
-        AfxMessageBox(144, MbIcon::Stop, MbButtons::Ok, folders.strPictureDir);
+        AfxMessageBox(IDS_NO_PICTURES_IN_DIR, MbIcon::Stop, MbButtons::Ok, folders.strPictureDir);
         return FALSE;
     }
     // Decodes for the old roll's pictures are of no use any more.
@@ -45,8 +45,8 @@ BOOL CViewerDlg::LoadRoll(int nRoll) {
     m_viewPicture.m_bLoaded = false;
     m_viewPicture.m_bLoadFailed = false;
     m_nCurPicture = 0;
-    SetViewModeButtons(2);
-    m_nViewMode = 2;
+    SetViewModeButtons(ViewMode::Grid);
+    m_nViewMode = ViewMode::Grid;
     DrawButton(IDC_VIEW, FALSE, nullptr);
     InvalidateRect(&m_rcView, TRUE);
     return TRUE;

@@ -1,6 +1,7 @@
 // Switching to another roll from its roll button.
 #include "app/ViewerDlg.h"
 #include "catalog/RollInfo.h"
+#include "resources/Strings.h"
 
 void CViewerDlg::OnRollButton() {
     if (m_bSlideShow)
@@ -18,7 +19,7 @@ void CViewerDlg::OnRollButton() {
     const int nRoll = RollNumberByButton(m_rolls, nButton);
     if (nRoll == m_nCurRoll)
         return;
-    if (SaveAllStates(132) <= 0)
+    if (SaveAllStates(IDS_SAVE_BEFORE_QUESTION) == SaveResult::Cancelled)
         return;
     const int nOldButton = m_nCurRoll > 0 ? ButtonByRollNumber(m_rolls, m_nCurRoll) : 0;
     if (!LoadRoll(nRoll))

@@ -26,7 +26,7 @@ void CViewerDlg::OnPaint() {
 
 void CViewerDlg::PaintView() {
     DrawLogo();
-    if (m_nViewMode == 1) {
+    if (m_nViewMode == ViewMode::Enlarged) {
         DrawEnlarged(m_nCurPicture, FALSE, FALSE);
     } else {
         DrawThumbnails();
@@ -83,8 +83,12 @@ void CViewerDlg::ComputeThumbnailGrid(CRect rcArea, std::vector<CRect>& cells, c
     }
 }
 
+int CViewerDlg::RollPictureCount() const {
+    return std::clamp(m_nPictures, 0, static_cast<int>(m_pictures.size()));
+}
+
 int CViewerDlg::GridCount() const {
-    return static_cast<int>(std::min(m_cellRects.size(), m_pictures.size()));
+    return std::min(static_cast<int>(m_cellRects.size()), RollPictureCount());
 }
 
 void CViewerDlg::LoadThumbnail(int i) {
@@ -118,7 +122,7 @@ void CViewerDlg::DrawThumbnails() {
                 m_decoder.Shutdown(); // the window has ended: no worker outlives it
                 return;
             }
-            if (m_nViewMode == 1 || ExitWaiting() || layout != m_nGridLayout) {
+            if (m_nViewMode == ViewMode::Enlarged || ExitWaiting() || layout != m_nGridLayout) {
                 m_decoder.AbandonThumbnails();
                 complete = false;
                 break;

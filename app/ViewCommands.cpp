@@ -4,6 +4,7 @@
 #include "app/ViewColors.h"
 #include "app/ViewerDlg.h"
 #include "platform/System.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -14,19 +15,19 @@ constexpr double kMinZoomForZoomOut = 1.01;
 } // namespace
 
 void CViewerDlg::OnView() {
-    if (m_nViewMode != 2) {
+    if (m_nViewMode != ViewMode::Grid) {
         if (m_bSlideShow) {
             OnPlay();
         }
-        SetViewModeButtons(2);
-        m_nViewMode = 2;
+        SetViewModeButtons(ViewMode::Grid);
+        m_nViewMode = ViewMode::Grid;
         InvalidateRect(&m_rcView, TRUE);
     } else if (m_nPictures > 0) {
-        SetViewModeButtons(1);
-        m_nViewMode = 1;
+        SetViewModeButtons(ViewMode::Enlarged);
+        m_nViewMode = ViewMode::Enlarged;
         ShowCurrentPicture(FALSE, FALSE);
     }
-    DrawButton(1000, FALSE, nullptr);
+    DrawButton(IDC_VIEW, FALSE, nullptr);
 }
 
 BOOL CViewerDlg::ShowCurrentPicture(BOOL bNow, BOOL bForce) {
@@ -40,7 +41,7 @@ BOOL CViewerDlg::ShowCurrentPicture(BOOL bNow, BOOL bForce) {
 }
 
 void CViewerDlg::GoToPicture(int i) {
-    if (m_nViewMode != 1 || i == m_nCurPicture || i < 0 || i >= m_nPictures) {
+    if (m_nViewMode != ViewMode::Enlarged || i == m_nCurPicture || i < 0 || i >= m_nPictures) {
         return;
     }
     m_nCurPicture = i;
@@ -72,7 +73,7 @@ void CViewerDlg::OnRotateRight() {
 }
 
 void CViewerDlg::Rotate(int nTurn) {
-    if (m_nViewMode == 1) {
+    if (m_nViewMode == ViewMode::Enlarged) {
         ApplyViewChange(nTurn, 0, 0, 0);
     } else {
         RotateThumbnail(nTurn);
@@ -93,26 +94,26 @@ BOOL CViewerDlg::RotateThumbnail(int nTurn) {
 }
 
 void CViewerDlg::OnZoomIn() {
-    if (m_nViewMode == 1) {
+    if (m_nViewMode == ViewMode::Enlarged) {
         ApplyViewChange(0, 1, 0, 0);
     }
 }
 
 void CViewerDlg::OnZoomOut() {
-    if (m_nViewMode == 1) {
+    if (m_nViewMode == ViewMode::Enlarged) {
         ApplyViewChange(0, -1, 0, 0);
     }
 }
 
 void CViewerDlg::OnReset() {
-    if (m_nViewMode == 1) {
+    if (m_nViewMode == ViewMode::Enlarged) {
         m_viewPicture.ResetView();
         ApplyViewChange(0, 0, 0, 0);
     }
 }
 
 void CViewerDlg::OnReload() {
-    if (m_nViewMode != 1 || m_nCurPicture < 0 ||
+    if (m_nViewMode != ViewMode::Enlarged || m_nCurPicture < 0 ||
         m_nCurPicture >= static_cast<int>(m_pictures.size())) {
         return;
     }

@@ -82,14 +82,14 @@ BOOL CViewerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     if (CMenu* pSysMenu = GetSystemMenu(FALSE); pSysMenu != nullptr) {
-        const std::string strAbout = FormatString(101, AfxGetAppName());
+        const std::string strAbout = FormatString(IDS_ABOUT_ITEM, AfxGetAppName());
         if (!strAbout.empty()) {
             pSysMenu->AppendMenu(MF_SEPARATOR);
             pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, "&" + strAbout);
         }
     }
     SetIcon(m_hIcon, TRUE);
-    SetWindowText(FormatString(124, AfxGetAppName()));
+    SetWindowText(FormatString(IDS_CAPTION, AfxGetAppName()));
 
     m_toolTip.Create(this, TTS_ALWAYSTIP);
     m_toolTip.Activate(TRUE);
@@ -142,7 +142,7 @@ BOOL CViewerDlg::OnInitDialog() {
 
     if (!LoadRoll(m_nCurRoll)) {
         CloseSplash();
-        AfxMessageBox(104, MbIcon::Stop, MbButtons::Ok);
+        AfxMessageBox(IDS_NO_PICTURES, MbIcon::Stop, MbButtons::Ok);
         EndDialog(0);
     }
     return TRUE;
@@ -192,13 +192,13 @@ BOOL CViewerDlg::OnHelpInfo(HELPINFO*) {
 }
 
 void CViewerDlg::OnCancel() {
-    if (m_nViewMode != 1 && !m_bAllLoaded && !m_bExitPending) {
+    if (m_nViewMode != ViewMode::Enlarged && !m_bAllLoaded && !m_bExitPending) {
         // The thumbnail loop finishes the picture it draws and calls again.
         m_bExitPending = TRUE;
         return;
     }
-    KillTimer(2);
-    if (SaveAllStates(129) <= 0) {
+    KillTimer(kSlideShowTimer);
+    if (SaveAllStates(IDS_SAVE_ALL_QUESTION) == SaveResult::Cancelled) {
         return; // cancelled: the window stays open
     }
     m_dataFile.DeleteTemporaryCopy();

@@ -20,6 +20,18 @@
 
 class CMessageDlg;
 
+// The two views of the picture area, by their numbers: the current picture enlarged, or the grid
+// of every picture's thumbnail (the view a roll starts in).
+enum class ViewMode : int { Enlarged = 1, Grid = 2 };
+
+// What SaveAllStates did: the user cancelled (the caller goes no further), the states were
+// saved, or nothing was saved (nothing modified, the user said no, or the write failed).
+enum class SaveResult : int { Cancelled = 0, Saved = 1, NotSaved = 2 };
+
+// What CopyFolderTree did: nothing copied or stopped by the user, every file copied, or copied
+// with errors the user passed over.
+enum class CopyResult : int { Stopped = 0, Copied = 1, CopiedWithErrors = 2 };
+
 class CViewerDlg : public CDialog {
 public:
     explicit CViewerDlg(CWnd* pParent = nullptr);
@@ -47,8 +59,9 @@ public:
 
     // The image data file: the pictures' states saved into the roll's section.
     BOOL AnyModified();
-    // Asks string nPromptId (0: no question) and saves; 0 cancelled, 1 saved, 2 not saved.
-    int SaveAllStates(int nPromptId);
+    // Asks string nPromptId (kNoPrompt: no question) and saves.
+    static constexpr int kNoPrompt = 0;
+    SaveResult SaveAllStates(int nPromptId);
     void OnSaveData();
 
     // The help file: the executable's path with its extension replaced by ".HLP".
@@ -60,11 +73,12 @@ public:
     // The button bar and the view-mode buttons.
     void DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem);
     BOOL TrackButtonPress(MSG* pMsg);
-    void SetViewModeButtons(int nMode);
+    void SetViewModeButtons(ViewMode mode);
     void UpdateShowHideTip();
 
-    // The slide show: Play starts and stops it, timer 2 steps it, Show/hide leaves the current
-    // picture out of it or takes it back.
+    // The slide show: Play starts and stops it, kSlideShowTimer steps it, Show/hide leaves the
+    // current picture out of it or takes it back.
+    static constexpr UINT_PTR kSlideShowTimer = 2;
     void OnPlay();
     void OnShowHide();
 
@@ -106,9 +120,8 @@ public:
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     // Roll copy: the roll shown, the viewer and its side files, to a folder the user picks.
     void OnCopyRoll();
-    // 0: nothing copied or stopped by the user, 1: all files copied, 2: copied with errors the
-    // user passed over.
-    int CopyFolderTree(const std::string& strSource, const std::string& strDest, BOOL bRecurse);
+    CopyResult CopyFolderTree(const std::string& strSource, const std::string& strDest,
+                              BOOL bRecurse);
     // The "please wait" window of a roll copy in progress, which shows how far it has come.
     CMessageDlg* m_pCopyProgress = nullptr;
 
@@ -121,6 +134,8 @@ public:
     // Closes the splash window if it is still there.
     void CloseSplash();
 
+    // The pictures of the roll: m_nPictures, never more than the list holds.
+    int RollPictureCount() const;
     // The boxes the grid draws and hit-tests: pictures that have a box in the current layout.
     int GridCount() const;
     // Counts layouts of m_cellRects and grid paintings, so that the thumbnail loop notices a
@@ -144,7 +159,7 @@ public:
 
     BOOL m_bTrueColorDisplay = TRUE;
     CRect m_rcView;
-    int m_nViewMode = 2;
+    ViewMode m_nViewMode = ViewMode::Grid;
     int m_nRolls = 0;
     int m_nCurRoll = 0;
     std::vector<CRollInfo> m_rolls;
@@ -198,8 +213,6 @@ protected:
     void OnTimer(UINT_PTR nIDEvent);
 
 private:
-    // The pictures the roll holds, bounded by both the list and its count.
-    int PictureCount() const;
     bool IsPictureHidden(int i) const;
     int CountVisiblePictures() const;
     // The first visible picture from k on in roll order, wrapping; k itself only when
@@ -232,3 +245,5 @@ struct CommandButton {
     int nTip;
 };
 extern const CommandButton kCommandButtons[20];
+// The command buttons shown only in the enlarged view.
+extern const int kEnlargedViewButtons[8];

@@ -138,7 +138,7 @@ void Enlarge(benchmark::State& state) {
     RunViewer(disk, [&](CViewerDlg& dlg) {
         for (auto _ : state) {
             state.PauseTiming();
-            if (dlg.m_nViewMode == 1) {
+            if (dlg.m_nViewMode == ViewMode::Enlarged) {
                 dlg.OnView();
                 dlg.UpdateWindow();
             }
@@ -147,7 +147,7 @@ void Enlarge(benchmark::State& state) {
             dlg.OnView();
             dlg.UpdateWindow();
         }
-        if (dlg.m_nViewMode != 1 || !dlg.m_viewPicture.m_bLoaded ||
+        if (dlg.m_nViewMode != ViewMode::Enlarged || !dlg.m_viewPicture.m_bLoaded ||
             dlg.m_viewPicture.m_image.Width() != 5640) {
             state.SkipWithError("the enlarged picture was not drawn");
         }
@@ -163,7 +163,7 @@ void EnlargeFirstPaint(benchmark::State& state) {
         bool standIn = true;
         for (auto _ : state) {
             state.PauseTiming();
-            if (dlg.m_nViewMode == 1) {
+            if (dlg.m_nViewMode == ViewMode::Enlarged) {
                 dlg.OnView();
                 dlg.UpdateWindow();
             }
@@ -178,7 +178,7 @@ void EnlargeFirstPaint(benchmark::State& state) {
             state.ResumeTiming();
         }
         dlg.m_decoder.WaitForWorkers();
-        if (dlg.m_nViewMode != 1 || !standIn) {
+        if (dlg.m_nViewMode != ViewMode::Enlarged || !standIn) {
             state.SkipWithError("the thumbnail was not drawn first");
         }
     });
@@ -207,7 +207,7 @@ void NextEnlarged(benchmark::State& state) {
         bool drawn = true;
         for (auto _ : state) {
             state.PauseTiming();
-            if (dlg.m_nViewMode != 1) {
+            if (dlg.m_nViewMode != ViewMode::Enlarged) {
                 dlg.OnView();
             }
             dlg.OnFirst();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/Resources.h"
+
 // One roll folder of the picture root.
 class CRollInfo {
 public:
@@ -18,8 +20,9 @@ public:
 inline constexpr int kMaxRolls = 12;
 
 // The roll buttons in the order rolls are bound to them (left to right on the screen).
-inline constexpr std::array<int, kMaxRolls> kRollButtonIds = {1038, 1040, 1041, 1042, 1039, 1043,
-                                                              1044, 1045, 1046, 1047, 1048, 1049};
+inline constexpr std::array<int, kMaxRolls> kRollButtonIds = {
+    IDC_ROLL1, IDC_ROLL2, IDC_ROLL3, IDC_ROLL4,  IDC_ROLL5,  IDC_ROLL6,
+    IDC_ROLL7, IDC_ROLL8, IDC_ROLL9, IDC_ROLL10, IDC_ROLL11, IDC_ROLL12};
 
 // The roll number of a folder: what follows the first "Roll" (any letter case) in the folder's
 // own name, read by TextToInt; 0 when the name holds no "Roll".

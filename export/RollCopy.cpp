@@ -20,6 +20,9 @@ namespace {
 // Each file counts as this many bytes besides its size: creating and renaming it costs too.
 constexpr std::int64_t kFileWeight = 4096;
 
+// The "please wait" window stays at least this long, so that a quick copy does not just flicker.
+constexpr int kPleaseWaitSeconds = 3;
+
 std::string PlainAbsolute(const std::string& path) {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
@@ -64,28 +67,29 @@ void CViewerDlg::OnCopyRoll() {
     }
     std::string strDest = UserHomeFolder();
     bool bAccepted = false;
-    while (PickFolder(strDest, LoadString(141))) {
+    while (PickFolder(strDest, LoadString(IDS_COPY_DEST_TITLE))) {
         // Copying a roll into itself would copy its copy again.
         if (IsInside(strDest, m_strRollDir)) {
-            AfxMessageBox(160, MbIcon::Exclamation, MbButtons::Ok, strDest, m_strRollDir);
+            AfxMessageBox(IDS_COPY_INTO_ROLL, MbIcon::Exclamation, MbButtons::Ok, strDest,
+                          m_strRollDir);
             continue;
         }
-        if (HoldsAnyEntry(strDest) &&
-            AfxMessageBox(121, MbIcon::Exclamation, MbButtons::OkCancel, strDest) == IDCANCEL) {
+        if (HoldsAnyEntry(strDest) && AfxMessageBox(IDS_FOLDER_NOT_EMPTY, MbIcon::Exclamation,
+                                                    MbButtons::OkCancel, strDest) == IDCANCEL) {
             continue;
         }
         bAccepted = true;
         break;
     }
-    if (SaveAllStates(132) == 0 || !bAccepted) {
+    if (SaveAllStates(IDS_SAVE_BEFORE_QUESTION) == SaveResult::Cancelled || !bAccepted) {
         return;
     }
 
     CWaitCursor wait;
     CMessageDlg message;
     message.m_strCaption = GetWindowText();
-    message.m_strMessage = LoadString(148);
-    message.ShowMessage(3);
+    message.m_strMessage = LoadString(IDS_COPYING_WAIT);
+    message.ShowMessage(kPleaseWaitSeconds);
     m_pCopyProgress = &message;
 
     // The program itself, when the start folder holds it, and its side files.
@@ -102,10 +106,10 @@ void CViewerDlg::OnCopyRoll() {
 
     const std::string strRoll = m_nCurRoll > 0 ? IntToText(m_nCurRoll) : std::string();
     const std::string strRollDest = m_nCurRoll > 0 ? JoinPath(strDest, "Roll" + strRoll) : strDest;
-    const int nResult = CopyFolderTree(m_strRollDir, strRollDest, TRUE);
+    const CopyResult result = CopyFolderTree(m_strRollDir, strRollDest, TRUE);
     m_pCopyProgress = nullptr;
 
-    if (nResult > 0) {
+    if (result != CopyResult::Stopped) {
         CProfileFile copy;
         copy.m_strWritePath = JoinPath(strDest, DataFileName());
         copy.m_strReadPath = PathExists(m_dataFile.m_strWritePath, false)
@@ -118,12 +122,12 @@ void CViewerDlg::OnCopyRoll() {
     message.HideMessage();
 }
 
-int CViewerDlg::CopyFolderTree(const std::string& strSource, const std::string& strDest,
-                               BOOL bRecurse) {
+CopyResult CViewerDlg::CopyFolderTree(const std::string& strSource, const std::string& strDest,
+                                      BOOL bRecurse) {
     std::vector<std::string> folders, files;
     ListFolderTree(strSource, folders, files, bRecurse != FALSE);
     if (files.empty()) {
-        return 0;
+        return CopyResult::Stopped;
     }
     // The listed paths begin with the source's plain absolute form.
     std::string strPrefix = std::filesystem::path(strSource).lexically_normal().string();
@@ -168,9 +172,10 @@ int CViewerDlg::CopyFolderTree(const std::string& strSource, const std::string& 
             ClearReadOnly(target);
         } else {
             const std::string strError = LastErrorText();
-            const std::string strLine = FormatString(133, source, target);
-            if (AfxMessageBox(134, MbIcon::Question, MbButtons::YesNo, strLine, strError) == IDNO) {
-                return 0;
+            const std::string strLine = FormatString(IDS_COPY_FILE_ERROR, source, target);
+            if (AfxMessageBox(IDS_CONTINUE_COPYING, MbIcon::Question, MbButtons::YesNo, strLine,
+                              strError) == IDNO) {
+                return CopyResult::Stopped;
             }
             bError = true;
         }
@@ -179,5 +184,5 @@ int CViewerDlg::CopyFolderTree(const std::string& strSource, const std::string& 
             m_pCopyProgress->SetProgress(nDone, nTotal, i + 1 == files.size());
         }
     }
-    return bError ? 2 : 1;
+    return bError ? CopyResult::CopiedWithErrors : CopyResult::Copied;
 }

@@ -60,8 +60,8 @@ void CViewerDlg::OnSave() {
         OnPlay();
     }
     CFileDialog dialog(FALSE, "*.jpg", {}, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER,
-                       LoadString(139), nullptr);
-    dialog.m_ofn.lpstrTitle = LoadString(140);
+                       LoadString(IDS_SAVE_FILTER), nullptr);
+    dialog.m_ofn.lpstrTitle = LoadString(IDS_SAVE_TITLE);
     dialog.m_ofn.lpstrInitialDir = m_strSaveFolder;
     if (dialog.DoModal() != IDOK) {
         return;
@@ -79,7 +79,8 @@ void CViewerDlg::OnSave() {
     }
     CExportView prepared(m_viewPicture, m_pictures[static_cast<std::size_t>(m_nCurPicture)]);
     if (!m_viewPicture.SaveView(this, m_viewPicture.m_image.m_rcImage, path, asJpeg)) {
-        AfxMessageBox(asJpeg ? 137 : 136, MbIcon::None, MbButtons::Ok, path);
+        AfxMessageBox(asJpeg ? IDS_JPEG_FILE_ERROR : IDS_BITMAP_FILE_ERROR, MbIcon::None,
+                      MbButtons::Ok, path);
     }
 }
 
@@ -91,7 +92,7 @@ void CViewerDlg::OnClipboard() {
     }
     CExportView prepared(m_viewPicture, m_pictures[static_cast<std::size_t>(m_nCurPicture)]);
     if (!m_viewPicture.CopyViewToClipboard(this, m_viewPicture.m_image.m_rcImage)) {
-        AfxMessageBox(122, MbIcon::Stop, MbButtons::Ok);
+        AfxMessageBox(IDS_CLIPBOARD_ERROR, MbIcon::Stop, MbButtons::Ok);
     }
 }
 

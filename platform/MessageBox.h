@@ -16,8 +16,8 @@ enum { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons);
 
 // Test seam: while scripted, message boxes are not shown; each call records what it would have
-// shown and takes the next scripted answer (IDOK, or IDCANCEL for a Cancel-only... when the script
-// runs out, the box's default: IDOK for Ok/OkCancel, IDYES for YesNo/YesNoCancel).
+// shown and takes the next scripted answer, whatever buttons the box has; once the script runs
+// out, the box's default: IDOK for Ok/OkCancel, IDYES for YesNo/YesNoCancel.
 struct MessageBoxCall {
     std::string text;
     MbIcon icon;

@@ -42,7 +42,7 @@ void CViewerDlg::PrintCurrentPicture(CDC* pDC) {
         // The screen's picture is reduced to the display palette: print a fresh full-colour copy.
         CPicture picture;
         picture.m_strFile = HiResPath(current.m_strFile);
-        if (m_nViewMode == 2) {
+        if (m_nViewMode == ViewMode::Grid) {
             picture.CopyViewState(current, true);
         } else {
             picture.m_nRotation = m_viewPicture.m_nRotation;
@@ -90,7 +90,8 @@ BOOL CViewerDlg::PrintPictureOnPage(CDC& dc, CPicture& picture, const CRect& rcP
 
     std::string strFolder, strName;
     SplitPath(picture.m_strFile, strFolder, strName);
-    return PrintOnePage(dc, FormatString(151, strName), [&] { picture.DrawForPrint(dc, rc); })
+    return PrintOnePage(dc, FormatString(IDS_PRINT_TITLE, strName),
+                        [&] { picture.DrawForPrint(dc, rc); })
                ? TRUE
                : FALSE;
 }

@@ -14,7 +14,7 @@ namespace {
 void ReportPrinterError(const std::string& strCall) {
     // The reason is read before anything else can change it.
     const std::string strReason = LastErrorText();
-    AfxMessageBox(150, MbIcon::Stop, MbButtons::Ok, strCall, strReason);
+    AfxMessageBox(IDS_PRINTER_ERROR, MbIcon::Stop, MbButtons::Ok, strCall, strReason);
 }
 
 } // namespace

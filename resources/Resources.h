@@ -50,6 +50,33 @@ enum : int {
     IDC_ROLL12 = 1049,
 };
 
+// Button bitmaps.
+enum : int {
+    IDB_CLIPBOARD = 131,
+    IDB_ZOOM_IN = 132,
+    IDB_VIEW = 133,
+    IDB_THUMBNAILS = 134, // "View" in the enlarged view
+    IDB_FIRST = 135,
+    IDB_PREVIOUS = 136,
+    IDB_NEXT = 138,
+    IDB_LAST = 139,
+    IDB_ROTATE_LEFT = 140,
+    IDB_ROTATE_RIGHT = 141,
+    IDB_ZOOM_OUT = 142,
+    IDB_RESET = 143,
+    IDB_SAVE = 144,
+    IDB_PRINT = 145,
+    IDB_EXIT = 146,
+    IDB_PLAY = 147,
+    IDB_STOP = 148, // "Play" while the slide show runs
+    IDB_COPY = 170,
+    IDB_SHOW_HIDE = 186,
+    IDB_RELOAD = 190,
+    IDB_SAVE_DATA = 191,
+    IDB_ROLL = 193, // face of every roll button
+    IDB_HELP = 206,
+};
+
 // Controls of the small dialogs.
 enum : int { IDC_VERSION = 1033, IDC_MESSAGE_TEXT = 1053 };
 

@@ -6,33 +6,19 @@
 #include "resources/Resources.h"
 #include "resources/Strings.h"
 
-namespace {
-
-constexpr UINT_PTR kSlideShowTimer = 2;
-
-// Message strings of a show that cannot run.
-constexpr int kNoneVisible = 146;
-constexpr int kOnlyOneVisible = 147;
-
-} // namespace
-
 int CViewerDlg::CountVisiblePictures() const {
     int n = 0;
-    for (int i = 0; i < PictureCount(); ++i)
+    for (int i = 0; i < RollPictureCount(); ++i)
         n += m_pictures[static_cast<size_t>(i)].m_bHidden ? 0 : 1;
     return n;
 }
 
-int CViewerDlg::PictureCount() const {
-    return std::min(m_nPictures, static_cast<int>(m_pictures.size()));
-}
-
 bool CViewerDlg::IsPictureHidden(int i) const {
-    return i >= 0 && i < PictureCount() && m_pictures[static_cast<size_t>(i)].m_bHidden;
+    return i >= 0 && i < RollPictureCount() && m_pictures[static_cast<size_t>(i)].m_bHidden;
 }
 
 int CViewerDlg::NextVisiblePicture(int k, bool bIncludeStart) const {
-    const int n = PictureCount();
+    const int n = RollPictureCount();
     if (n <= 0)
         return -1;
     if (k < 0 || k >= n)
@@ -56,17 +42,17 @@ void CViewerDlg::OnPlay() {
     }
     const int nVisible = CountVisiblePictures();
     if (nVisible < 2) {
-        AfxMessageBox(nVisible == 0 ? kNoneVisible : kOnlyOneVisible, MbIcon::Exclamation,
+        AfxMessageBox(nVisible == 0 ? IDS_ALL_HIDDEN : IDS_ONLY_ONE_PICTURE, MbIcon::Exclamation,
                       MbButtons::Ok);
         return;
     }
     m_nCurPicture = NextVisiblePicture(m_nCurPicture, true);
     m_bSlideShow = TRUE;
     DrawButton(IDC_PLAY, FALSE, nullptr);
-    const bool bWasEnlarged = m_nViewMode == 1;
+    const bool bWasEnlarged = m_nViewMode == ViewMode::Enlarged;
     if (!bWasEnlarged) {
-        SetViewModeButtons(1);
-        m_nViewMode = 1;
+        SetViewModeButtons(ViewMode::Enlarged);
+        m_nViewMode = ViewMode::Enlarged;
     }
     DrawButton(IDC_VIEW, FALSE, nullptr);
     ShowCurrentPicture(bWasEnlarged ? TRUE : FALSE, FALSE);
@@ -88,15 +74,15 @@ void CViewerDlg::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     OnPlay();
-    AfxMessageBox(IsPictureHidden(m_nCurPicture) ? kNoneVisible : kOnlyOneVisible,
+    AfxMessageBox(IsPictureHidden(m_nCurPicture) ? IDS_ALL_HIDDEN : IDS_ONLY_ONE_PICTURE,
                   MbIcon::Exclamation, MbButtons::Ok);
 }
 
 void CViewerDlg::OnShowHide() {
-    if (m_nCurPicture < 0 || m_nCurPicture >= PictureCount())
+    if (m_nCurPicture < 0 || m_nCurPicture >= RollPictureCount())
         return;
     m_pictures[static_cast<size_t>(m_nCurPicture)].ToggleHidden();
-    if (m_nViewMode == 1)
+    if (m_nViewMode == ViewMode::Enlarged)
         DrawEnlarged(m_nCurPicture, FALSE, FALSE);
     else
         DrawThumbnail(m_nCurPicture, TRUE);
@@ -105,5 +91,6 @@ void CViewerDlg::OnShowHide() {
 
 void CViewerDlg::UpdateShowHideTip() {
     if (CWnd* button = GetDlgItem(IDC_SHOW_HIDE); button != nullptr)
-        m_toolTip.UpdateTipText(LoadString(IsPictureHidden(m_nCurPicture) ? 114 : 135), button);
+        m_toolTip.UpdateTipText(
+            LoadString(IsPictureHidden(m_nCurPicture) ? IDS_TIP_SHOW : IDS_TIP_HIDE), button);
 }

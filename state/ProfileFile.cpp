@@ -121,7 +121,7 @@ bool CProfileFile::ReadSection(const std::string& roll, const std::string& path)
 
     std::vector<std::string> fileLines;
     if (!ReadTextLines(ResolvePathCase(path), fileLines)) {
-        AfxMessageBox(131, MbIcon::Stop, MbButtons::Ok, path);
+        AfxMessageBox(IDS_DATA_READ_ERROR, MbIcon::Stop, MbButtons::Ok, path);
         return false;
     }
     auto line = fileLines.begin();
@@ -201,7 +201,7 @@ bool CProfileFile::SetLineValue(std::vector<std::string>& lines, const std::stri
 
 template <typename Merge> bool CProfileFile::RewriteWriteFile(Merge merge) {
     auto fail = [this] {
-        AfxMessageBox(130, MbIcon::Stop, MbButtons::Ok, m_strWritePath);
+        AfxMessageBox(IDS_DATA_WRITE_ERROR, MbIcon::Stop, MbButtons::Ok, m_strWritePath);
         return false;
     };
     std::string folder, name;

@@ -161,7 +161,7 @@ bool PathExists(const std::string& path, bool bReport) {
     if (GetFileStatus(path, status))
         return true;
     if (bReport)
-        AfxMessageBox(145, MbIcon::Stop, MbButtons::Ok, path);
+        AfxMessageBox(IDS_FILE_MISSING, MbIcon::Stop, MbButtons::Ok, path);
     return false;
 }
 

@@ -46,7 +46,7 @@ bool CreateFolderPath(const std::string& path);
 bool ClearReadOnly(const std::string& path);
 
 // True when the file or folder exists (any letter case). With `bReport` a missing one is reported
-// to the user (string 145).
+// to the user (IDS_FILE_MISSING).
 bool PathExists(const std::string& path, bool bReport);
 
 // The system's text for the calling thread's last error, or "SysError = <code>".

@@ -19,7 +19,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 void OpenEnlarged(CViewerDlg& dlg, int i) {
     DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, 1);
+    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
     ASSERT_EQ(dlg.m_nCurPicture, i);
 }
 
@@ -35,10 +35,10 @@ TEST_F(ButtonInput, ADoubleClickOnAButtonRunsItsCommandOnce) {
         {"Next moves one picture", IDC_NEXT,
          [](CViewerDlg& dlg) {
              EXPECT_EQ(dlg.m_nCurPicture, 1);
-             EXPECT_EQ(dlg.m_nViewMode, 1);
+             EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
          }},
         {"View returns to the grid and stays there", IDC_VIEW,
-         [](CViewerDlg& dlg) { EXPECT_EQ(dlg.m_nViewMode, 2); }},
+         [](CViewerDlg& dlg) { EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid); }},
         {"R-L turns a quarter", IDC_ROTATE_LEFT,
          [](CViewerDlg& dlg) { EXPECT_EQ(dlg.m_pictures[0].m_nRotation, 90); }},
     };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/System.h"
@@ -111,13 +112,13 @@ TEST_F(ButtonBar, ViewAndPlayShowTheBitmapOfTheirMode) {
         CWnd* play = dlg.GetDlgItem(1014);
         EXPECT_EQ(CompareButton(view, 133).nDifferent, 0);
         EXPECT_EQ(CompareButton(play, 147).nDifferent, 0);
-        dlg.m_nViewMode = 1;
+        dlg.m_nViewMode = ViewMode::Enlarged;
         dlg.m_bSlideShow = TRUE;
         dlg.DrawButton(1000, FALSE, nullptr);
         dlg.DrawButton(1014, FALSE, nullptr);
         EXPECT_EQ(CompareButton(view, 134).nDifferent, 0);
         EXPECT_EQ(CompareButton(play, 148).nDifferent, 0);
-        dlg.m_nViewMode = 2;
+        dlg.m_nViewMode = ViewMode::Grid;
         dlg.m_bSlideShow = FALSE;
     });
 }
@@ -161,31 +162,32 @@ TEST_F(ButtonBar, ViewModeButtonsAndTheirTips) {
     const char* kGridSave = "Save modified image data for all images in the current roll";
     const char* kHide = "Hide the selected image when running the slide show";
     struct Step {
-        int nMode; // 0: as the roll load left it
+        std::optional<ViewMode> mode; // none: as the roll load left it
         bool bHidden;
         const char* view;
         const char* saveData;
         const char* showHide;
     } steps[] = {
-        {0, false, kGridView, kGridSave, kHide},
-        {1, true, "View thumbnails", "Save modified image data for the current image",
+        {std::nullopt, false, kGridView, kGridSave, kHide},
+        {ViewMode::Enlarged, true, "View thumbnails",
+         "Save modified image data for the current image",
          "Show the selected image when running the slide show"},
-        {2, false, kGridView, kGridSave, kHide},
+        {ViewMode::Grid, false, kGridView, kGridSave, kHide},
     };
     CFixtureDisk disk;
     disk.Roll(1, 2);
     Run(disk, [&](CViewerDlg& dlg) {
         for (const Step& step : steps) {
-            SCOPED_TRACE(step.nMode);
+            SCOPED_TRACE(step.mode ? static_cast<int>(*step.mode) : 0);
             dlg.m_pictures[0].m_bHidden = step.bHidden ? 1 : 0;
-            if (step.nMode != 0)
-                dlg.SetViewModeButtons(step.nMode);
+            if (step.mode)
+                dlg.SetViewModeButtons(*step.mode);
             for (int id : kCommandIds) {
                 const bool bEnlargedOnly =
                     std::find(std::begin(kEnlargedIds), std::end(kEnlargedIds), id) !=
                     std::end(kEnlargedIds);
                 EXPECT_EQ(dlg.GetDlgItem(id)->IsWindowVisible() != FALSE,
-                          !bEnlargedOnly || step.nMode == 1)
+                          !bEnlargedOnly || step.mode == ViewMode::Enlarged)
                     << id;
             }
             EXPECT_EQ(Tip(dlg, 1000), step.view);
@@ -271,7 +273,7 @@ TEST_F(ButtonBar, ResizingLaysOutThePictureAreaGridAndPanAgain) {
         // In the enlarged view the pan follows the picture's new size.
         TestClick(dlg.GetDlgItem(1000), {3, 3});
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nViewMode, 1);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         ASSERT_TRUE(dlg.m_viewPicture.m_bLoaded);
         ClickButton(dlg, IDC_ZOOM_IN);
         ClickButton(dlg, IDC_ZOOM_IN);

@@ -27,7 +27,7 @@ TEST_F(RollContents, ListsLoResInNameOrderWithoutSidePicturesAndFindsTheHiResTwi
         EXPECT_EQ(dlg.m_strPictureDir, disk.RollPath(1) + "/LoRes");
         EXPECT_EQ(dlg.m_strHiResDir, disk.RollPath(1) + "/HiRes");
         EXPECT_EQ(dlg.m_cellRects.size(), 3u);
-        EXPECT_EQ(dlg.m_nViewMode, 2);
+        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
         EXPECT_EQ(dlg.m_nCurPicture, 0);
         for (const CPicture& picture : dlg.m_pictures) {
             EXPECT_EQ(picture.m_dZoom, 1.0);
@@ -83,7 +83,7 @@ TEST_F(RollContents, RollWithoutPicturesShows144AndTheOldRollStays) {
         // Shown enlarged: the failed switch leaves the view as it is, too.
         TestClick(dlg.GetDlgItem(1000), {3, 3});
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nViewMode, 1);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         TestClick(dlg.GetDlgItem(1040), {3, 3});
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         const MessageBoxCall& box = RecordedMessageBoxes()[0];
@@ -93,7 +93,7 @@ TEST_F(RollContents, RollWithoutPicturesShows144AndTheOldRollStays) {
         EXPECT_EQ(dlg.m_nCurRoll, 1);
         EXPECT_EQ(dlg.m_nPictures, 2);
         EXPECT_EQ(dlg.m_strPictureDir, disk.RollPath(1) + "/LoRes");
-        EXPECT_EQ(dlg.m_nViewMode, 1);
+        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         dlg.UpdateWindow();
         EXPECT_TRUE(CompareButton(dlg.GetDlgItem(1038), 193).bRedInk);
         EXPECT_FALSE(CompareButton(dlg.GetDlgItem(1040), 193).bRedInk);

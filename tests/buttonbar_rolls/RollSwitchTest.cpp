@@ -92,12 +92,12 @@ TEST_F(RollSwitch, FromTheEnlargedViewToTheNewRollsGridAtItsFirstPicture) {
         dlg.m_nCurPicture = 2;
         TestClick(dlg.GetDlgItem(1000), {3, 3});
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nViewMode, 1);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         ASSERT_TRUE(dlg.GetDlgItem(1007)->IsWindowVisible());
         TestClick(dlg.GetDlgItem(1040), {3, 3});
         EXPECT_TRUE(RecordedMessageBoxes().empty());
         EXPECT_EQ(dlg.m_nCurRoll, 2);
-        EXPECT_EQ(dlg.m_nViewMode, 2);
+        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
         EXPECT_EQ(dlg.m_nCurPicture, 0);
         EXPECT_FALSE(dlg.GetDlgItem(1007)->IsWindowVisible());
         EXPECT_EQ(Tip(dlg, 1000), "Enlarge the selected image");

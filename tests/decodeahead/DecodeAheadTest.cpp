@@ -69,16 +69,16 @@ void AtEveryPump(CWorkerPool& pool, std::function<bool()> look) {
 }
 
 void Open(CViewerDlg& dlg, int i) {
-    if (dlg.m_nViewMode == 1) {
+    if (dlg.m_nViewMode == ViewMode::Enlarged) {
         ClickButton(dlg, IDC_VIEW);
     }
     DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, 1);
+    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
 }
 
 // Turns picture i in the grid.
 void TurnInGrid(CViewerDlg& dlg, int i) {
-    if (dlg.m_nViewMode == 1) {
+    if (dlg.m_nViewMode == ViewMode::Enlarged) {
         ClickButton(dlg, IDC_VIEW);
     }
     ClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));

@@ -94,7 +94,7 @@ TEST_F(RollCopyTest, TwoRollsCopiedIntoOneFolderWithTheViewerAndMergedStates) {
         << data;
     // The second copy found the folder not empty and went on after OK.
     ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(RecordedMessageBoxes()[0].text, FormatString(121, out.Path()));
+    EXPECT_EQ(RecordedMessageBoxes()[0].text, FormatString(IDS_FOLDER_NOT_EMPTY, out.Path()));
     EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Exclamation);
     EXPECT_EQ(RecordedMessageBoxes()[0].buttons, MbButtons::OkCancel);
     // The picker asked for the destination, starting in the home folder.
@@ -123,9 +123,9 @@ TEST_F(RollCopyTest, AFolderHoldingOnlyASubFolderIsWarnedAboutAndCancelPicksAgai
     ASSERT_EQ(RecordedFileDialogs().size(), 2u);
     EXPECT_EQ(RecordedFileDialogs()[1].initialFolder, out.Path());
     ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
-    EXPECT_EQ(RecordedMessageBoxes()[0].text, FormatString(121, out.Path()));
+    EXPECT_EQ(RecordedMessageBoxes()[0].text, FormatString(IDS_FOLDER_NOT_EMPTY, out.Path()));
     // Asked after the picker, also when it was cancelled.
-    EXPECT_EQ(RecordedMessageBoxes()[1].text, LoadString(132));
+    EXPECT_EQ(RecordedMessageBoxes()[1].text, LoadString(IDS_SAVE_BEFORE_QUESTION));
     EXPECT_FALSE(PathExists(out / "Roll5", false));
     EXPECT_FALSE(PathExists(out / "logo.jpg", false));
 }
@@ -137,7 +137,8 @@ TEST_F(RollCopyTest, AFolderInsideTheRollIsRefused) {
     ScriptFileDialogs({inside, std::nullopt});
     Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
     ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(RecordedMessageBoxes()[0].text, FormatString(160, inside, disk.RollPath(5)));
+    EXPECT_EQ(RecordedMessageBoxes()[0].text,
+              FormatString(IDS_COPY_INTO_ROLL, inside, disk.RollPath(5)));
     EXPECT_EQ(RecordedFileDialogs().size(), 2u);
     EXPECT_FALSE(PathExists(inside + "/Roll5", false));
 }
@@ -159,7 +160,8 @@ TEST_F(RollCopyTest, ACopyErrorAsksAndNoStopsWithoutTheDataFile) {
         ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
         const MessageBoxCall& question = RecordedMessageBoxes()[1];
         const std::string line =
-            FormatString(133, disk.RollPath(5) + "/LoRes/Pic01.jpg", out / "Roll5/LoRes/Pic01.jpg");
+            FormatString(IDS_COPY_FILE_ERROR, disk.RollPath(5) + "/LoRes/Pic01.jpg",
+                         out / "Roll5/LoRes/Pic01.jpg");
         EXPECT_EQ(question.text.rfind(line + "\n\n", 0), 0u) << question.text;
         EXPECT_NE(question.text.find("\n\nContinue copying files?"), std::string::npos);
         EXPECT_GT(question.text.size(), line.size() + 30); // the system's error text between
@@ -195,10 +197,10 @@ TEST_F(RollCopyTest, TheProgressBarReachesTheTotalOfTheFilesAndTheirBytes) {
     CTempFolder out;
     Run(disk, [&](CViewerDlg& dlg) {
         CMessageDlg message;
-        message.m_strMessage = LoadString(148);
+        message.m_strMessage = LoadString(IDS_COPYING_WAIT);
         message.ShowMessage(3);
         dlg.m_pCopyProgress = &message;
-        EXPECT_EQ(dlg.CopyFolderTree(disk.RollPath(5), out / "Roll5", TRUE), 1);
+        EXPECT_EQ(dlg.CopyFolderTree(disk.RollPath(5), out / "Roll5", TRUE), CopyResult::Copied);
         dlg.m_pCopyProgress = nullptr;
         std::int64_t total = 0;
         for (const char* name :
@@ -225,7 +227,8 @@ TEST_F(RollCopyTest, AnEmptyRollCopiesNothingOfItAndWritesNoDataFile) {
     disk.Folder("Images/Roll9/LoRes");
     CTempFolder out;
     Run(disk, [&](CViewerDlg& dlg) {
-        EXPECT_EQ(dlg.CopyFolderTree(disk.RootPath() + "/Roll9", out / "Roll9", TRUE), 0);
+        EXPECT_EQ(dlg.CopyFolderTree(disk.RootPath() + "/Roll9", out / "Roll9", TRUE),
+                  CopyResult::Stopped);
     });
     EXPECT_FALSE(PathExists(out / "Roll9", false));
 }

@@ -124,7 +124,7 @@ int Mismatches(CViewerDlg& dlg, const PixelSampler& saved, int tolerance, int ed
 // Opens picture i enlarged, turns it right, zooms in twice and drags it.
 void TurnZoomAndPan(CViewerDlg& dlg, int i) {
     DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, 1);
+    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
     ClickButton(dlg, IDC_ROTATE_RIGHT);
     ClickButton(dlg, IDC_ZOOM_IN);
     ClickButton(dlg, IDC_ZOOM_IN);
@@ -249,7 +249,7 @@ TEST_F(ExportTest, TheSaveDialogOpensInTheLastFolderChosen) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].initialFolder, UserPicturesFolder());
     EXPECT_EQ(calls[0].title, "Save Current Image");
-    EXPECT_EQ(calls[0].filter, LoadString(139));
+    EXPECT_EQ(calls[0].filter, LoadString(IDS_SAVE_FILTER));
     EXPECT_EQ(calls[0].defaultExt, "*.jpg");
     EXPECT_TRUE(calls[0].bOverwritePrompt);
     EXPECT_FALSE(calls[0].bOpen);

@@ -27,11 +27,11 @@ int MarkerShown(CViewerDlg& dlg) {
 }
 
 void OpenEnlarged(CViewerDlg& dlg, int i) {
-    if (dlg.m_nViewMode == 1) {
+    if (dlg.m_nViewMode == ViewMode::Enlarged) {
         ClickButton(dlg, IDC_VIEW);
     }
     DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, 1);
+    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
     ASSERT_EQ(dlg.m_nCurPicture, i);
 }
 
@@ -59,7 +59,7 @@ TEST_F(EnlargedTest, DoubleClickOpensTheHiResTwinWhateverItsLetterCase) {
         .Picture("Images/Roll1/HiRes/pic02.jpg", 192, 128, 8);
     Run(disk, [](CViewerDlg& dlg) {
         DoubleClickAt(dlg, Centre(dlg.m_cellRects[1]));
-        ASSERT_EQ(dlg.m_nViewMode, 1);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         EXPECT_EQ(dlg.m_nCurPicture, 1);
         EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(IDC_VIEW));
         EXPECT_TRUE(dlg.m_viewPicture.m_bLoaded);
@@ -115,7 +115,7 @@ TEST_F(EnlargedTest, TurnInTheGridTurnsTheThumbnailAndLaterTheDecodedPicture) {
     Run(disk, [](CViewerDlg& dlg) {
         OpenEnlarged(dlg, 0); // the full-resolution copy is decoded unturned
         ClickButton(dlg, IDC_VIEW);
-        ASSERT_EQ(dlg.m_nViewMode, 2);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Grid);
 
         ClickButton(dlg, IDC_ROTATE_LEFT);
         const CPicture& picture = dlg.m_pictures[0];
@@ -128,7 +128,7 @@ TEST_F(EnlargedTest, TurnInTheGridTurnsTheThumbnailAndLaterTheDecodedPicture) {
                                    thumb.Height(), Turn::Left));
 
         ClickButton(dlg, IDC_VIEW);
-        ASSERT_EQ(dlg.m_nViewMode, 1);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         EXPECT_EQ(dlg.m_viewPicture.m_image.Width(), 128);
         EXPECT_EQ(dlg.m_viewPicture.m_image.Height(), 192);
         EXPECT_TRUE(EnlargedShows(dlg, Turn::Left));

@@ -132,7 +132,7 @@ TEST_F(GridTest, SelectionAndHiddenPicturesInBothDisplayModes) {
 
             // The enlarged view frames the picture; the hidden one with a hatched frame.
             DoubleClickAt(dlg, Centre(dlg.m_cellRects[1]));
-            ASSERT_EQ(dlg.m_nViewMode, 1);
+            ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
             const CRect pic = dlg.m_rcPicture;
             EXPECT_EQ(PixelAt(dlg, pic.left - 4, Centre(pic).y), c.frame);
             EXPECT_EQ(PixelAt(dlg, Centre(pic).x, pic.top - 4), c.frame);
@@ -201,7 +201,7 @@ TEST_F(GridTest, ViewSwitchDuringTheFirstGridDecodesTheRestAfterTheEnlargedPictu
         dlg.m_bAllLoaded = FALSE;
         TestPostClick(dlg.GetDlgItem(IDC_VIEW), {5, 5});
         dlg.UpdateWindow();
-        EXPECT_EQ(dlg.m_nViewMode, 1);
+        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         EXPECT_FALSE(dlg.m_pictures[1].m_bLoaded);
         // The enlarged view, then background decoding, which yields to input waiting.
         TestPostClick(&dlg, {dlg.m_rcView.left + 2, dlg.m_rcView.top + 2});

@@ -83,7 +83,7 @@ TEST_F(HostileRoll, EnlargedViewRemembersAFailedPictureUntilReloaded) {
         dlg.m_nCurPicture = 1;
         dlg.OnView();
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nViewMode, 1);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         EXPECT_TRUE(dlg.m_viewPicture.m_bLoadFailed);
         EXPECT_FALSE(dlg.m_viewPicture.m_image.HasPixels());
 

@@ -160,7 +160,7 @@ TEST_F(PrintTest, TurnZoomAndPanPrintAsOnScreen) {
     const double fractions[] = {1.0 / 6, 0.5, 5.0 / 6};
     RunViewer(disk, [&](CViewerDlg& dlg) {
         ClickThumbnail(dlg, 0, true);
-        ASSERT_EQ(dlg.m_nViewMode, 1);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         ClickButton(dlg, IDC_ROTATE_RIGHT);
         for (int i = 0; i < 6; ++i) {
             ClickButton(dlg, IDC_ZOOM_IN);

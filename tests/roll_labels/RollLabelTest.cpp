@@ -96,10 +96,10 @@ TEST_F(RollLabels, LoadErrorTextInTheSameFontIsPureWhite) {
     // The HiRes folder exists but lacks the second picture, which then fails to load.
     disk.Roll(1, 2, CFixtureDisk::kLoRes).Picture("Images/Roll1/HiRes/Pic01.jpg", 192, 128);
     Run(disk, [](CViewerDlg& dlg) {
-        if (dlg.m_nViewMode == 1)
+        if (dlg.m_nViewMode == ViewMode::Enlarged)
             ClickButton(dlg, IDC_VIEW);
         DoubleClickAt(dlg, Centre(dlg.m_cellRects[1]));
-        ASSERT_EQ(dlg.m_nViewMode, 1);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         ASSERT_FALSE(dlg.m_viewPicture.m_bLoaded);
         int white = 0, other = 0;
         const CRect& view = dlg.m_rcView;

@@ -187,7 +187,7 @@ TEST_F(SlideShow, StepsThroughTheVisiblePicturesAndStopsWhenNoneIsLeft) {
                 OpenEnlarged(dlg, c.nStart);
             }
             ASSERT_EQ(dlg.m_nCurPicture, c.nStart);
-            const int nModeBefore = dlg.m_nViewMode;
+            const ViewMode modeBefore = dlg.m_nViewMode;
             for (size_t k = 0; k < c.steps.size(); ++k) {
                 const Step& s = c.steps[k];
                 SCOPED_TRACE("step " + std::to_string(k));
@@ -207,7 +207,8 @@ TEST_F(SlideShow, StepsThroughTheVisiblePicturesAndStopsWhenNoneIsLeft) {
                     break;
                 case Act::Step:
                     // A stopped show has no timer to fire.
-                    EXPECT_EQ(FireTimer(&dlg, 2), dlg.m_bSlideShow != FALSE);
+                    EXPECT_EQ(FireTimer(&dlg, CViewerDlg::kSlideShowTimer),
+                              dlg.m_bSlideShow != FALSE);
                     dlg.UpdateWindow();
                     break;
                 default:
@@ -227,13 +228,13 @@ TEST_F(SlideShow, StepsThroughTheVisiblePicturesAndStopsWhenNoneIsLeft) {
                 }
                 if (s.bRunning) {
                     // Each drawing of the running show arms one more step.
-                    EXPECT_EQ(dlg.m_nViewMode, 1);
+                    EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
                     EXPECT_EQ(ArmedInterval(dlg), 2000u);
                     EXPECT_EQ(MarkerShown(dlg), s.nCurrent + 1);
                 } else {
                     EXPECT_EQ(ArmedInterval(dlg), 0u);
                     if (k == 0) {
-                        EXPECT_EQ(dlg.m_nViewMode, nModeBefore); // a refused start changes nothing
+                        EXPECT_EQ(dlg.m_nViewMode, modeBefore); // a refused start changes nothing
                     }
                 }
             }
@@ -251,7 +252,7 @@ TEST_F(SlideShow, ARollWithoutPicturesRefusesToStart) {
         dlg.m_nPictures = 0;
         dlg.OnPlay();
         EXPECT_FALSE(dlg.m_bSlideShow);
-        EXPECT_EQ(dlg.m_nViewMode, 2);
+        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         EXPECT_EQ(RecordedMessageBoxes()[0].text, kNoneVisible);
         dlg.OnShowHide(); // nothing to hide
@@ -282,7 +283,7 @@ TEST_F(SlideShow, ArrowKeysChangeTheIntervalOnlyWhileTheShowRuns) {
         // The new interval applies from the next arming on.
         TestKey(play, VK_UP);
         EXPECT_EQ(ArmedInterval(dlg), 2000u);
-        FireTimer(&dlg, 2);
+        FireTimer(&dlg, CViewerDlg::kSlideShowTimer);
         EXPECT_EQ(ArmedInterval(dlg), 1500u);
 
         // Stopping and starting again keeps the interval last set.
@@ -312,12 +313,12 @@ TEST_F(SlideShow, PlayShowsItsStopFaceAndTheShowHideTipFollowsTheCurrentPicture)
         EXPECT_TRUE(dlg.m_pictures[0].m_bHidden);
         EXPECT_TRUE(dlg.m_pictures[0].m_bModified); // offered for saving
         EXPECT_EQ(Tip(dlg, IDC_SHOW_HIDE), show);
-        FireTimer(&dlg, 2);
+        FireTimer(&dlg, CViewerDlg::kSlideShowTimer);
         EXPECT_EQ(Tip(dlg, IDC_SHOW_HIDE), hide);
 
         Click(dlg, IDC_PLAY);
         EXPECT_TRUE(ButtonShows(play, 147));
-        EXPECT_EQ(dlg.m_nViewMode, 1); // stopping leaves the view as it is
+        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged); // stopping leaves the view as it is
     });
 }
 
@@ -353,7 +354,7 @@ TEST_F(SlideShow, LeavingTheEnlargedViewOrSwitchingRollsStopsTheShow) {
             Click(dlg, button);
             EXPECT_FALSE(dlg.m_bSlideShow);
             EXPECT_EQ(ArmedInterval(dlg), 0u);
-            EXPECT_EQ(dlg.m_nViewMode, 2);
+            EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
             EXPECT_TRUE(ButtonShows(dlg.GetDlgItem(IDC_PLAY), 147));
             EXPECT_EQ(dlg.m_nCurRoll, button == IDC_ROLL2 ? 2 : 1);
         });
@@ -371,7 +372,7 @@ TEST_F(SlideShow, OtherCommandsAndAFullRepaintKeepItRunning) {
         EXPECT_TRUE(dlg.m_bSlideShow);
         EXPECT_EQ(dlg.m_nCurPicture, 1);
         EXPECT_EQ(ArmedInterval(dlg), 2000u);
-        FireTimer(&dlg, 2);
+        FireTimer(&dlg, CViewerDlg::kSlideShowTimer);
         EXPECT_EQ(dlg.m_nCurPicture, 2);
     });
 }

@@ -7,7 +7,7 @@
 #include "resources/Strings.h"
 
 TEST(Build, SuiteStarts) {
-    EXPECT_EQ(LoadString(101), "About %1...");
+    EXPECT_EQ(LoadString(IDS_ABOUT_ITEM), "About %1...");
     CDialog about(IDD_ABOUTBOX);
     ASSERT_TRUE(about.Create(IDD_ABOUTBOX));
     EXPECT_NE(about.GetDlgItem(IDC_VERSION), nullptr);

@@ -5,6 +5,7 @@
 #include "platform/LocalData.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
+#include "resources/Strings.h"
 #include "support/FixtureDisk.h"
 #include "util/PathUtil.h"
 
@@ -69,7 +70,7 @@ TEST_F(SaveStatesTest, RoundTripOnAFixtureDisk) {
     ASSERT_TRUE(m_dlg.m_pictures[2].Turn(-90, true));
     EXPECT_TRUE(m_dlg.AnyModified());
     ScriptMessageBoxes({IDYES});
-    EXPECT_EQ(m_dlg.SaveAllStates(129), 1);
+    EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::Saved);
     ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
     EXPECT_EQ(RecordedMessageBoxes()[0].text, "Save all image changes?");
     EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Question);
@@ -95,13 +96,14 @@ TEST_F(SaveStatesTest, RoundTripOnAFixtureDisk) {
 TEST_F(SaveStatesTest, AnswersNoAndCancelWriteNothing) {
     m_disk.ImgData(kData);
     OpenRoll(1);
-    EXPECT_EQ(m_dlg.SaveAllStates(129), 2) << "nothing modified: no question";
+    EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::NotSaved)
+        << "nothing modified: no question";
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 
     m_dlg.m_pictures[0].ToggleHidden();
     ScriptMessageBoxes({IDCANCEL, IDNO});
-    EXPECT_EQ(m_dlg.SaveAllStates(132), 0);
-    EXPECT_EQ(m_dlg.SaveAllStates(132), 2);
+    EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_BEFORE_QUESTION), SaveResult::Cancelled);
+    EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_BEFORE_QUESTION), SaveResult::NotSaved);
     ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
     EXPECT_EQ(RecordedMessageBoxes()[0].text,
               "Images have been modified.  Save changes before proceeding? ");
@@ -111,7 +113,7 @@ TEST_F(SaveStatesTest, AnswersNoAndCancelWriteNothing) {
 
 TEST_F(SaveStatesTest, SaveDataInTheGridSavesEveryPictureWithoutAsking) {
     OpenRoll(2); // no data file yet
-    m_dlg.m_nViewMode = 2;
+    m_dlg.m_nViewMode = ViewMode::Grid;
     m_dlg.OnSaveData();
     EXPECT_FALSE(PathExists(DataFile(), false)) << "nothing modified, nothing written";
     m_dlg.m_pictures[0].ToggleHidden();
@@ -145,7 +147,7 @@ TEST_F(SaveStatesTest, SaveDataInTheEnlargedViewSavesTheCurrentPicture) {
         SetInstantSleep(true); // a fresh record of sleeps for each case
         m_disk.ImgData(c.data);
         OpenRoll(1);
-        m_dlg.m_nViewMode = 1;
+        m_dlg.m_nViewMode = ViewMode::Enlarged;
         m_dlg.m_nCurPicture = 1;
         m_dlg.OnSaveData();
         EXPECT_EQ(ReadWholeFile(DataFile()), c.data) << "not modified: nothing written";
