@@ -1,86 +1,198 @@
-// The benchmark program: runs each hot path beside its floor and prints their ratios.
+// The benchmark program: runs each hot path and its floor alternately, pairs every run of the path
+// with the floor's run beside it, and prints the median of the paired ratios beside the path's
+// goal.
+//
+// Adding a path: write the project's side and its floor (the least work that does the same job) as
+// benchmark functions, declare them in BenchPaths.h and add one line to kPaths below, with the
+// ratio the path must stay at or under. bench/README.md says more.
 #include "BenchPaths.h"
 #include "BenchPhotos.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
+
+unsigned Cores() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The thumbnails on every core: a third of one core's time on eight cores, less speed-up below.
+double GridCoresGoal() {
+    const unsigned cores = Cores();
+    return cores >= 8 ? 0.30 : std::min(2.4 / cores, 0.75);
+}
 
 struct RatioPath {
     const char* path;
     void (*project)(benchmark::State&);
     void (*floor)(benchmark::State&);
-    // Timed runs per repetition of the project's side; 0: as many as the minimum time takes.
+    // The path keeps its goal while the median of its ratios is at or under this.
+    double goal;
+    // Timed runs per run of the project's side; 0: as many as the minimum time takes.
     // Paths whose untimed preparation (decodes waited for) dwarfs the timed part set a few.
     int iterations = 0;
 };
 
-// One line per hot path: its name in the ratio lines, the project's side and the floor.
+// One line per hot path: its name in the ratio lines, the project's side, the floor and the goal.
 const RatioPath kPaths[] = {
-    {"decode-1/8", DecodeEighth, DecodeEighthFloor},
-    {"decode-full", DecodeFull, DecodeFullFloor},
-    {"rotate-90", Rotate90, Rotate90Floor},
-    {"reduce-8bit", Reduce8Bit, Reduce8BitFloor},
-    {"encode-q95", EncodeQ95, EncodeQ95Floor},
-    {"grid-36", Grid36, Grid36Floor},
-    {"enlarge", Enlarge, EnlargeFloor},
-    {"grid-36-cores", Grid36Cores, Grid36Floor},
-    {"next-enlarged", NextEnlarged, EnlargeFloor, 3},
-    {"enlarge-first-paint", EnlargeFirstPaint, EnlargeFloor, 3},
+    {"decode-1/8", DecodeEighth, DecodeEighthFloor, 1.10},
+    {"decode-full", DecodeFull, DecodeFullFloor, 1.10},
+    {"rotate-90", Rotate90, Rotate90Floor, 5.0},
+    {"reduce-8bit", Reduce8Bit, Reduce8BitFloor, 12},
+    {"encode-q95", EncodeQ95, EncodeQ95Floor, 1.10},
+    {"grid-36", Grid36, Grid36Floor, 1.15},
+    {"enlarge", Enlarge, EnlargeFloor, 1.15},
+    {"grid-36-cores", Grid36Cores, Grid36Floor, GridCoresGoal()},
+    {"next-enlarged", NextEnlarged, EnlargeFloor, 0.15, 3},
+    {"enlarge-first-paint", EnlargeFirstPaint, EnlargeFloor, 0.10, 3},
 };
 
-constexpr int kRepetitions = 7;
+struct Settings {
+    int pairs = 7;           // runs of each side per path
+    double minSeconds = 0.2; // of one run
+};
 
-// Keeps the median real time of every benchmark while printing as usual.
-class MedianReporter : public benchmark::ConsoleReporter {
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Keeps each run's real time per iteration, and the load average while the runs went on, keyed
+// by the run's name; prints nothing itself.
+class RunCollector : public benchmark::BenchmarkReporter {
 public:
+    bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.error_occurred) {
+                m_errors[name] = run.error_message;
+            } else {
+                m_times[name] = run.GetAdjustedRealTime();
+            }
+            m_loads.push_back(LoadAverage());
+        }
+    }
+    const double* Time(const std::string& name) const {
+        auto found = m_times.find(name);
+        return found == m_times.end() ? nullptr : &found->second;
+    }
+    const std::map<std::string, std::string>& Errors() const { return m_errors; }
+    const std::vector<double>& Loads() const { return m_loads; }
+
+private:
+    std::map<std::string, double> m_times;
+    std::map<std::string, std::string> m_errors;
+    std::vector<double> m_loads;
+};
+
+std::string RunName(const RatioPath& p, bool floor, int pair) {
+    return std::string(p.path) + (floor ? " floor" : "") + " #" + std::to_string(pair + 1);
+}
+
+// Path and floor alternate, the side that goes first swapping from pair to pair, so neither
+// side always meets the machine a little later than the other.
+void Register(const RatioPath& p, const Settings& settings) {
+    for (int pair = 0; pair < settings.pairs; ++pair) {
+        for (int side = 0; side < 2; ++side) {
+            const bool floor = (side == 1) == (pair % 2 == 0);
+            auto* benchmark = benchmark::RegisterBenchmark(RunName(p, floor, pair).c_str(),
+                                                           floor ? p.floor : p.project)
+                                  ->UseRealTime()
+                                  ->Unit(benchmark::kMillisecond);
+            if (p.iterations > 0 && !floor) {
+                benchmark->Iterations(p.iterations);
+            } else {
+                benchmark->MinTime(settings.minSeconds);
             }
         }
     }
-    const std::map<std::string, double>& Medians() const { return m_medians; }
+}
 
-private:
-    std::map<std::string, double> m_medians;
-};
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Prints the path's pairs and its line "ratio <path> <median> goal <= <goal> pass|miss"; nothing
+// when no pair of the path ran (filtered out).
+void Report(const RatioPath& p, const Settings& settings, const RunCollector& runs) {
+    std::vector<double> ratios;
+    for (int pair = 0; pair < settings.pairs; ++pair) {
+        const double* project = runs.Time(RunName(p, false, pair));
+        const double* floor = runs.Time(RunName(p, true, pair));
+        if (project != nullptr && floor != nullptr && *floor > 0) {
+            ratios.push_back(*project / *floor);
+            std::printf("  %-20s pair %d: %9.3f ms / %9.3f ms = %.3f\n", p.path, pair + 1, *project,
+                        *floor, ratios.back());
+        }
+    }
+    if (ratios.empty()) {
+        return;
+    }
+    const double median = Median(ratios);
+    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("ratio %s %.2f goal <= %.2f %s (pairs %zu, %.2f to %.2f)\n", p.path, median, p.goal,
+                median <= p.goal ? "pass" : "miss", ratios.size(), *least, *most);
+}
+
+// Takes the program's own options out of the arguments; the rest are Google Benchmark's
+// (--benchmark_filter=REGEX picks paths by name).
+Settings TakeSettings(int& argc, char** argv) {
+    Settings settings;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            settings.pairs = 3;
+            settings.minSeconds = 0.05;
+        } else if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
+            settings.pairs = std::max(1, std::atoi(argv[i] + 8));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return settings;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const Settings settings = TakeSettings(argc, argv);
     benchmark::Initialize(&argc, argv);
-    for (const RatioPath& p : kPaths) {
-        for (auto [suffix, function] : {std::pair{"", p.project}, std::pair{" floor", p.floor}}) {
-            auto* benchmark =
-                benchmark::RegisterBenchmark((std::string(p.path) + suffix).c_str(), function)
-                    ->Repetitions(kRepetitions)
-                    ->ReportAggregatesOnly(true)
-                    ->UseRealTime()
-                    ->Unit(benchmark::kMillisecond);
-            if (p.iterations > 0 && function == p.project) {
-                benchmark->Iterations(p.iterations);
-            } else {
-                benchmark->MinTime(0.2);
-            }
-        }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        std::fputs("options: --quick (3 pairs of short runs), --pairs=N, and Google Benchmark's\n",
+                   stderr);
+        return 2;
     }
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const RatioPath& p : kPaths) {
+        Register(p, settings);
+    }
+    const double loadBefore = LoadAverage();
+    RunCollector runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
     benchmark::Shutdown();
 
     std::fputs(PhotoNotes().c_str(), stdout);
-    const auto& medians = reporter.Medians();
-    for (const RatioPath& p : kPaths) {
-        auto project = medians.find(p.path);
-        auto floor = medians.find(std::string(p.path) + " floor");
-        if (project != medians.end() && floor != medians.end() && floor->second > 0) {
-            std::printf("ratio %s %.2f\n", p.path, project->second / floor->second);
-        }
+    std::vector<double> loads = runs.Loads();
+    loads.push_back(loadBefore);
+    const auto [least, most] = std::minmax_element(loads.begin(), loads.end());
+    std::printf("machine: %u cores, load average %.2f before the runs, %.2f to %.2f in all\n",
+                Cores(), loadBefore, *least, *most);
+    for (const auto& [name, message] : runs.Errors()) {
+        std::printf("error %s: %s\n", name.c_str(), message.c_str());
     }
-    return 0;
+    for (const RatioPath& p : kPaths) {
+        Report(p, settings, runs);
+    }
+    return runs.Errors().empty() ? 0 : 1;
 }
