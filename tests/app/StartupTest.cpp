@@ -71,24 +71,24 @@ TEST_F(Startup, FillsTheScreenFindsOrderedRollsAndBindsTheirButtons) {
         EXPECT_EQ(dlg.m_nPictures, 2);
         EXPECT_EQ(std::filesystem::path(dlg.m_strRoot).filename(), "Images");
 
-        const int bound[] = {1038, 1040, 1041};
+        const int bound[] = {IDC_ROLL1, IDC_ROLL2, IDC_ROLL3};
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(dlg.m_rolls[static_cast<size_t>(i)].m_nButtonId, bound[i]);
             EXPECT_TRUE(dlg.GetDlgItem(bound[i])->IsWindowVisible());
         }
-        EXPECT_EQ(Tip(dlg, 1040), "View images from Roll 2");
-        EXPECT_EQ(Tip(dlg, 1041), "View images from Roll 10");
-        for (int id : {1042, 1039, 1043, 1049}) {
+        EXPECT_EQ(Tip(dlg, IDC_ROLL2), "View images from Roll 2");
+        EXPECT_EQ(Tip(dlg, IDC_ROLL3), "View images from Roll 10");
+        for (int id : {IDC_ROLL4, IDC_ROLL5, IDC_ROLL6, IDC_ROLL12}) {
             EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
         }
-        EXPECT_EQ(Tip(dlg, 1000), "Enlarge the selected image");
+        EXPECT_EQ(Tip(dlg, IDC_VIEW), "Enlarge the selected image");
         EXPECT_EQ(Tip(dlg, 2), "Exit the program");
-        EXPECT_EQ(Tip(dlg, 1027),
+        EXPECT_EQ(Tip(dlg, IDC_COPY),
                   "Copy all images in the current roll and the viewer to a new location");
 
         // Several rolls keep the roll row above the command buttons.
-        const CRect view = ClientRectOf(dlg, 1000);
-        EXPECT_GT(view.top, ClientRectOf(dlg, 1038).bottom);
+        const CRect view = ClientRectOf(dlg, IDC_VIEW);
+        EXPECT_GT(view.top, ClientRectOf(dlg, IDC_ROLL1).bottom);
         // The shown window's frame takes its share of the screen; the resize lays out again.
         CRect client;
         dlg.GetClientRect(&client);
@@ -115,10 +115,10 @@ TEST_F(Startup, OneRollHidesEveryRollButtonAndLiftsTheCommandButtons) {
     const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
         EXPECT_EQ(dlg.m_nRolls, 1);
         EXPECT_EQ(dlg.m_nCurRoll, 4);
-        EXPECT_FALSE(dlg.GetDlgItem(1038)->IsWindowVisible());
+        EXPECT_FALSE(dlg.GetDlgItem(IDC_ROLL1)->IsWindowVisible());
         // The "View" button now stands where the roll row was; so does the picture area's top.
-        const CRect roll = ClientRectOf(dlg, 1038);
-        const CRect view = ClientRectOf(dlg, 1000);
+        const CRect roll = ClientRectOf(dlg, IDC_ROLL1);
+        const CRect view = ClientRectOf(dlg, IDC_VIEW);
         EXPECT_EQ(view.top, roll.top);
         EXPECT_EQ(ClientRectOf(dlg, 2).left, view.left);
         EXPECT_EQ(dlg.m_rcView.top, view.bottom + 8);
@@ -153,7 +153,7 @@ TEST_F(Startup, ExitWaitsForTheFirstThumbnailsThenEnds) {
         TestKey(&dlg, VK_ESCAPE);
         EXPECT_TRUE(dlg.m_bExitPending);
         EXPECT_NE(dlg.m_hWnd, nullptr);
-        TestClick(dlg.GetDlgItem(2), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_EXIT), {3, 3});
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
@@ -213,12 +213,12 @@ TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
     ScriptHelpOpener(true);
     const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
         EXPECT_FALSE(dlg.m_bHelpFile); // no help file beside the test program
-        TestClick(dlg.GetDlgItem(1054), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_HELP_BUTTON), {3, 3});
         TestKey(&dlg, VK_F1);
         EXPECT_TRUE(RecordedHelpFiles().empty());
         dlg.m_bHelpFile = true;
         TestKey(&dlg, VK_F1);
-        TestClick(dlg.GetDlgItem(1054), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_HELP_BUTTON), {3, 3});
         ASSERT_EQ(RecordedHelpFiles().size(), 2u);
         EXPECT_EQ(RecordedHelpFiles()[0], CViewerDlg::HelpFilePath(GetModuleFileName()));
         dlg.EndDialog(IDCANCEL);

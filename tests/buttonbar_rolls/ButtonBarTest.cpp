@@ -16,9 +16,13 @@ namespace {
 
 using ButtonBar = MainWindowTest;
 
-constexpr int kCommandIds[] = {1000, 1005, 1006, 1007, 1008, 1011, 1018, 1019, 1020, 1021,
-                               1022, 1009, 1010, 1054, 2,    1014, 1027, 1034, 1036, 1037};
-constexpr int kEnlargedIds[] = {1005, 1006, 1007, 1008, 1019, 1020, 1021, 1037};
+constexpr int kCommandIds[] = {IDC_VIEW,     IDC_FIRST,       IDC_PREVIOUS,     IDC_NEXT,
+                               IDC_LAST,     IDC_ROTATE_LEFT, IDC_ROTATE_RIGHT, IDC_ZOOM_IN,
+                               IDC_ZOOM_OUT, IDC_RESET,       IDC_CLIPBOARD,    IDC_SAVE,
+                               IDC_PRINT,    IDC_HELP_BUTTON, IDC_EXIT,         IDC_PLAY,
+                               IDC_COPY,     IDC_SHOW_HIDE,   IDC_SAVE_DATA,    IDC_RELOAD};
+constexpr int kEnlargedIds[] = {IDC_FIRST,   IDC_PREVIOUS, IDC_NEXT,  IDC_LAST,
+                                IDC_ZOOM_IN, IDC_ZOOM_OUT, IDC_RESET, IDC_RELOAD};
 
 } // namespace
 
@@ -33,10 +37,10 @@ TEST_F(ButtonBar, OneRollOrNoneLiftsTheCommandButtonsAndThePictureArea) {
             for (int id : kCommandIds)
                 places[id] = ClientRectOf(dlg, id);
             rcView = dlg.m_rcView;
-            rcRollRow = ClientRectOf(dlg, 1038);
+            rcRollRow = ClientRectOf(dlg, IDC_ROLL1);
         });
     }
-    const int dy = rcRollRow.top - places[1000].top;
+    const int dy = rcRollRow.top - places[IDC_VIEW].top;
     ASSERT_LT(dy, 0);
 
     struct Case {
@@ -70,8 +74,8 @@ TEST_F(ButtonBar, RollLabelsOneDigitFurtherRightCurrentRollInRed) {
     disk.Roll(7, 1).Roll(12, 1);
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_EQ(dlg.m_nCurRoll, 7);
-        const ButtonComparison seven = CompareButton(dlg.GetDlgItem(1038), 193);
-        const ButtonComparison twelve = CompareButton(dlg.GetDlgItem(1040), 193);
+        const ButtonComparison seven = CompareButton(dlg.GetDlgItem(IDC_ROLL1), IDB_ROLL);
+        const ButtonComparison twelve = CompareButton(dlg.GetDlgItem(IDC_ROLL2), IDB_ROLL);
         ASSERT_GT(seven.nDifferent, 0);
         ASSERT_GT(twelve.nDifferent, 0);
         EXPECT_GE(seven.nMinDiffX, 14);
@@ -83,7 +87,7 @@ TEST_F(ButtonBar, RollLabelsOneDigitFurtherRightCurrentRollInRed) {
         EXPECT_TRUE(seven.bOutsideBlack);
         EXPECT_TRUE(twelve.bOutsideBlack);
         // The buttons of rolls that do not exist stay hidden.
-        EXPECT_FALSE(dlg.GetDlgItem(1041)->IsWindowVisible());
+        EXPECT_FALSE(dlg.GetDlgItem(IDC_ROLL3)->IsWindowVisible());
     });
 }
 
@@ -92,13 +96,13 @@ TEST_F(ButtonBar, HelpButtonIsBlackWithoutAHelpFile) {
     disk.Roll(1, 1);
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_FALSE(dlg.m_bHelpFile);
-        CWnd* help = dlg.GetDlgItem(1054);
+        CWnd* help = dlg.GetDlgItem(IDC_HELP_BUTTON);
         EXPECT_TRUE(help->IsWindowVisible());
         EXPECT_TRUE(ButtonAllBlack(help));
-        EXPECT_EQ(Tip(dlg, 1054), "Help");
+        EXPECT_EQ(Tip(dlg, IDC_HELP_BUTTON), "Help");
         dlg.m_bHelpFile = true;
-        dlg.DrawButton(1054, FALSE, nullptr);
-        const ButtonComparison drawn = CompareButton(help, 206);
+        dlg.DrawButton(IDC_HELP_BUTTON, FALSE, nullptr);
+        const ButtonComparison drawn = CompareButton(help, IDB_HELP);
         EXPECT_EQ(drawn.nDifferent, 0);
         EXPECT_TRUE(drawn.bOutsideBlack);
     });
@@ -108,16 +112,16 @@ TEST_F(ButtonBar, ViewAndPlayShowTheBitmapOfTheirMode) {
     CFixtureDisk disk;
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
-        CWnd* view = dlg.GetDlgItem(1000);
-        CWnd* play = dlg.GetDlgItem(1014);
-        EXPECT_EQ(CompareButton(view, 133).nDifferent, 0);
-        EXPECT_EQ(CompareButton(play, 147).nDifferent, 0);
+        CWnd* view = dlg.GetDlgItem(IDC_VIEW);
+        CWnd* play = dlg.GetDlgItem(IDC_PLAY);
+        EXPECT_EQ(CompareButton(view, IDB_VIEW).nDifferent, 0);
+        EXPECT_EQ(CompareButton(play, IDB_PLAY).nDifferent, 0);
         dlg.m_nViewMode = ViewMode::Enlarged;
         dlg.m_bSlideShow = TRUE;
-        dlg.DrawButton(1000, FALSE, nullptr);
-        dlg.DrawButton(1014, FALSE, nullptr);
-        EXPECT_EQ(CompareButton(view, 134).nDifferent, 0);
-        EXPECT_EQ(CompareButton(play, 148).nDifferent, 0);
+        dlg.DrawButton(IDC_VIEW, FALSE, nullptr);
+        dlg.DrawButton(IDC_PLAY, FALSE, nullptr);
+        EXPECT_EQ(CompareButton(view, IDB_THUMBNAILS).nDifferent, 0);
+        EXPECT_EQ(CompareButton(play, IDB_STOP).nDifferent, 0);
         dlg.m_nViewMode = ViewMode::Grid;
         dlg.m_bSlideShow = FALSE;
     });
@@ -127,33 +131,33 @@ TEST_F(ButtonBar, PressReleasedOutsideEveryButtonKeepsThePressedLook) {
     CFixtureDisk disk;
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
-        CWnd* turn = dlg.GetDlgItem(1011);
+        CWnd* turn = dlg.GetDlgItem(IDC_ROTATE_LEFT);
         TestMouseDown(turn, {3, 3});
-        EXPECT_EQ(dlg.m_nPressedButton, 1011);
+        EXPECT_EQ(dlg.m_nPressedButton, IDC_ROTATE_LEFT);
         // Pressed: the bitmap two pixels down and right, black above and left of it.
         ButtonComparison pressed = CompareButton(turn, 140, 2, 2);
         EXPECT_EQ(pressed.nDifferent, 0);
         EXPECT_TRUE(pressed.bOutsideBlack);
 
         // Dragged off into the picture area and released there: no command, still pressed.
-        const CRect rcTurn = ClientRectOf(dlg, 1011);
+        const CRect rcTurn = ClientRectOf(dlg, IDC_ROTATE_LEFT);
         const POINT outside{dlg.m_rcView.left + 200 - rcTurn.left,
                             dlg.m_rcView.top + 200 - rcTurn.top};
         TestMouseMove(turn, outside, true);
         TestMouseUp(turn, outside);
-        EXPECT_EQ(dlg.m_nPressedButton, 1011);
+        EXPECT_EQ(dlg.m_nPressedButton, IDC_ROTATE_LEFT);
         EXPECT_EQ(dlg.m_pictures[0].m_nRotation, 0);
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
         EXPECT_EQ(CompareButton(turn, 140, 2, 2).nDifferent, 0);
-        EXPECT_EQ(CompareButton(dlg.GetDlgItem(1000), 133).nDifferent, 0);
+        EXPECT_EQ(CompareButton(dlg.GetDlgItem(IDC_VIEW), IDB_VIEW).nDifferent, 0);
 
         // A release over any button ends it.
-        TestMouseUp(dlg.GetDlgItem(1022), {3, 3});
+        TestMouseUp(dlg.GetDlgItem(IDC_CLIPBOARD), {3, 3});
         EXPECT_EQ(dlg.m_nPressedButton, 0);
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
-        EXPECT_EQ(CompareButton(turn, 140).nDifferent, 0);
+        EXPECT_EQ(CompareButton(turn, IDB_ROTATE_LEFT).nDifferent, 0);
     });
 }
 
@@ -190,9 +194,9 @@ TEST_F(ButtonBar, ViewModeButtonsAndTheirTips) {
                           !bEnlargedOnly || step.mode == ViewMode::Enlarged)
                     << id;
             }
-            EXPECT_EQ(Tip(dlg, 1000), step.view);
-            EXPECT_EQ(Tip(dlg, 1036), step.saveData);
-            EXPECT_EQ(Tip(dlg, 1034), step.showHide);
+            EXPECT_EQ(Tip(dlg, IDC_VIEW), step.view);
+            EXPECT_EQ(Tip(dlg, IDC_SAVE_DATA), step.saveData);
+            EXPECT_EQ(Tip(dlg, IDC_SHOW_HIDE), step.showHide);
         }
     });
 }
@@ -232,7 +236,7 @@ TEST_F(ButtonBar, LogoSitsRightOfTheLastRollButton) {
         disk.Roll(1, 1).Roll(2, 1).Logo(64, 32);
         Run(disk, [&](CViewerDlg& dlg) {
             ASSERT_TRUE(dlg.m_logo.m_bLoaded);
-            const CRect last = ClientRectOf(dlg, 1049); // hidden, but in its place
+            const CRect last = ClientRectOf(dlg, IDC_ROLL12); // hidden, but in its place
             const int gap = last.Width() * c.nGapPerWidth4 / 4;
             EXPECT_EQ(dlg.m_rcLogo, CRect(last.right + gap, 5, last.right + gap + 64, 5 + 32));
         });
@@ -244,14 +248,14 @@ TEST_F(ButtonBar, ResizingLaysOutThePictureAreaGridAndPanAgain) {
     // A full-resolution picture larger than the area, so that its size follows the area.
     disk.Roll(1, 6, CFixtureDisk::kLoRes).Picture("Images/Roll1/HiRes/Pic01.jpg", 1600, 1200, 1);
     Run(disk, [](CViewerDlg& dlg) {
-        const CRect rcViewButton = ClientRectOf(dlg, 1000);
+        const CRect rcViewButton = ClientRectOf(dlg, IDC_VIEW);
         dlg.SetWindowPos(nullptr, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOMOVE);
         CRect client;
         dlg.GetClientRect(&client);
         EXPECT_EQ(dlg.m_rcView, CRect(rcViewButton.right + 8, rcViewButton.bottom + 8, client.right,
                                       client.bottom));
         // The buttons stay where they are.
-        EXPECT_EQ(ClientRectOf(dlg, 1000), rcViewButton);
+        EXPECT_EQ(ClientRectOf(dlg, IDC_VIEW), rcViewButton);
         ASSERT_EQ(dlg.m_cellRects.size(), 6u);
         for (const CRect& cell : dlg.m_cellRects) {
             EXPECT_GE(cell.left, dlg.m_rcView.left);
@@ -265,13 +269,13 @@ TEST_F(ButtonBar, ResizingLaysOutThePictureAreaGridAndPanAgain) {
         dlg.UpdateWindow();
         EXPECT_TRUE(dlg.m_rcView.IsRectEmpty());
         EXPECT_TRUE(dlg.m_cellRects.empty());
-        EXPECT_EQ(ClientRectOf(dlg, 1000), rcViewButton);
+        EXPECT_EQ(ClientRectOf(dlg, IDC_VIEW), rcViewButton);
         dlg.SetWindowPos(nullptr, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOMOVE);
         dlg.UpdateWindow();
         EXPECT_EQ(dlg.m_cellRects.size(), 6u);
 
         // In the enlarged view the pan follows the picture's new size.
-        TestClick(dlg.GetDlgItem(1000), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
         ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         ASSERT_TRUE(dlg.m_viewPicture.m_bLoaded);
@@ -302,28 +306,28 @@ TEST_F(ButtonBar, ResizingLaysOutThePictureAreaGridAndPanAgain) {
 
 TEST_F(ButtonBar, EveryButtonHasItsTip) {
     const std::map<int, std::string> tips = {
-        {1000, "Enlarge the selected image"},
-        {1005, "First image"},
-        {1006, "Previous image"},
-        {1007, "Next image"},
-        {1008, "Last image"},
-        {1011, "Rotate the image left"},
-        {1018, "Rotate the image right"},
-        {1019, "Zoom in"},
-        {1020, "Zoom out"},
-        {1021, "Reset zoom and pan"},
-        {1022, "Copy the selected image to the clipboard"},
-        {1009, "Save the selected image as a bitmap or JPEG"},
-        {1010, "Print the selected image or an index print"},
-        {1054, "Help"},
+        {IDC_VIEW, "Enlarge the selected image"},
+        {IDC_FIRST, "First image"},
+        {IDC_PREVIOUS, "Previous image"},
+        {IDC_NEXT, "Next image"},
+        {IDC_LAST, "Last image"},
+        {IDC_ROTATE_LEFT, "Rotate the image left"},
+        {IDC_ROTATE_RIGHT, "Rotate the image right"},
+        {IDC_ZOOM_IN, "Zoom in"},
+        {IDC_ZOOM_OUT, "Zoom out"},
+        {IDC_RESET, "Reset zoom and pan"},
+        {IDC_CLIPBOARD, "Copy the selected image to the clipboard"},
+        {IDC_SAVE, "Save the selected image as a bitmap or JPEG"},
+        {IDC_PRINT, "Print the selected image or an index print"},
+        {IDC_HELP_BUTTON, "Help"},
         {2, "Exit the program"},
-        {1014, "Start/stop the slide show"},
-        {1027, "Copy all images in the current roll and the viewer to a new location"},
-        {1034, "Hide the selected image when running the slide show"},
-        {1036, "Save modified image data for all images in the current roll"},
-        {1037, "Reload the image using most recently saved data"},
-        {1038, "View images from Roll 3"},
-        {1040, "View images from Roll 11"},
+        {IDC_PLAY, "Start/stop the slide show"},
+        {IDC_COPY, "Copy all images in the current roll and the viewer to a new location"},
+        {IDC_SHOW_HIDE, "Hide the selected image when running the slide show"},
+        {IDC_SAVE_DATA, "Save modified image data for all images in the current roll"},
+        {IDC_RELOAD, "Reload the image using most recently saved data"},
+        {IDC_ROLL1, "View images from Roll 3"},
+        {IDC_ROLL2, "View images from Roll 11"},
     };
     CFixtureDisk disk;
     disk.Roll(3, 1).Roll(11, 1);

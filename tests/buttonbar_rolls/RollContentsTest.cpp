@@ -6,6 +6,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/TestSeams.h"
+#include "resources/Resources.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -81,10 +82,10 @@ TEST_F(RollContents, RollWithoutPicturesShows144AndTheOldRollStays) {
     disk.Roll(1, 2).File("Images/Roll2/LoRes/readme.txt", "no pictures");
     Run(disk, [&](CViewerDlg& dlg) {
         // Shown enlarged: the failed switch leaves the view as it is, too.
-        TestClick(dlg.GetDlgItem(1000), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
         ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-        TestClick(dlg.GetDlgItem(1040), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_ROLL2), {3, 3});
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         const MessageBoxCall& box = RecordedMessageBoxes()[0];
         EXPECT_EQ(box.text, "No images found in this directory:\n\n" + disk.RollPath(2));
@@ -95,8 +96,8 @@ TEST_F(RollContents, RollWithoutPicturesShows144AndTheOldRollStays) {
         EXPECT_EQ(dlg.m_strPictureDir, disk.RollPath(1) + "/LoRes");
         EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
         dlg.UpdateWindow();
-        EXPECT_TRUE(CompareButton(dlg.GetDlgItem(1038), 193).bRedInk);
-        EXPECT_FALSE(CompareButton(dlg.GetDlgItem(1040), 193).bRedInk);
+        EXPECT_TRUE(CompareButton(dlg.GetDlgItem(IDC_ROLL1), IDB_ROLL).bRedInk);
+        EXPECT_FALSE(CompareButton(dlg.GetDlgItem(IDC_ROLL2), IDB_ROLL).bRedInk);
     });
 }
 
@@ -105,7 +106,7 @@ TEST_F(RollContents, VanishedRollFolderShows143AndTheOldRollStays) {
     disk.Roll(1, 2).Roll(2, 2);
     Run(disk, [&](CViewerDlg& dlg) {
         std::filesystem::remove_all(disk.RollPath(2));
-        TestClick(dlg.GetDlgItem(1040), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_ROLL2), {3, 3});
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         EXPECT_EQ(RecordedMessageBoxes()[0].text,
                   "This directory does not exist:\n\n" + disk.RollPath(2));

@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/TestSeams.h"
+#include "resources/Resources.h"
 #include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
 
@@ -14,7 +15,7 @@ using RollSwitch = MainWindowTest;
 const std::string kSaveQuestion = "Images have been modified.  Save changes before proceeding? ";
 
 bool LabelRed(CViewerDlg& dlg, int id) {
-    return CompareButton(dlg.GetDlgItem(id), 193).bRedInk;
+    return CompareButton(dlg.GetDlgItem(id), IDB_ROLL).bRedInk;
 }
 
 } // namespace
@@ -37,17 +38,17 @@ TEST_F(RollSwitch, SaveQuestionCancelKeepsNoDiscardsYesSaves) {
         const std::string before = ReadWholeFile(disk.RootPath() + "/ImgData.ini");
         ScriptMessageBoxes({c.nAnswer});
         Run(disk, [&](CViewerDlg& dlg) {
-            TestClick(dlg.GetDlgItem(1011), {3, 3}); // turns the selected thumbnail
+            TestClick(dlg.GetDlgItem(IDC_ROTATE_LEFT), {3, 3}); // turns the selected thumbnail
             ASSERT_TRUE(dlg.m_pictures[0].m_bModified);
             ASSERT_EQ(dlg.m_pictures[0].m_nRotation, 90);
-            TestClick(dlg.GetDlgItem(1040), {3, 3});
+            TestClick(dlg.GetDlgItem(IDC_ROLL2), {3, 3});
             ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
             EXPECT_EQ(RecordedMessageBoxes()[0].text, kSaveQuestion);
             EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Question);
             EXPECT_EQ(dlg.m_nCurRoll, c.nRollAfter);
             dlg.UpdateWindow();
-            EXPECT_EQ(LabelRed(dlg, 1038), c.nRollAfter == 1);
-            EXPECT_EQ(LabelRed(dlg, 1040), c.nRollAfter == 2);
+            EXPECT_EQ(LabelRed(dlg, IDC_ROLL1), c.nRollAfter == 1);
+            EXPECT_EQ(LabelRed(dlg, IDC_ROLL2), c.nRollAfter == 2);
             if (c.nRollAfter == 1) {
                 EXPECT_TRUE(dlg.m_pictures[0].m_bModified);
                 EXPECT_EQ(dlg.m_nPictures, 2);
@@ -55,7 +56,7 @@ TEST_F(RollSwitch, SaveQuestionCancelKeepsNoDiscardsYesSaves) {
                 EXPECT_EQ(dlg.m_nPictures, 3);
                 EXPECT_TRUE(dlg.m_pictures[2].m_bHidden); // its own saved state
                 // Back to roll 1: nothing is modified now, so no question.
-                TestClick(dlg.GetDlgItem(1038), {3, 3});
+                TestClick(dlg.GetDlgItem(IDC_ROLL1), {3, 3});
                 EXPECT_EQ(RecordedMessageBoxes().size(), 1u);
                 EXPECT_EQ(dlg.m_nCurRoll, 1);
             }
@@ -76,9 +77,9 @@ TEST_F(RollSwitch, CurrentRollsButtonDoesNothingNotEvenTheQuestion) {
     CFixtureDisk disk;
     disk.Roll(1, 2).Roll(2, 2);
     Run(disk, [](CViewerDlg& dlg) {
-        TestClick(dlg.GetDlgItem(1011), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_ROTATE_LEFT), {3, 3});
         dlg.m_nCurPicture = 1;
-        TestClick(dlg.GetDlgItem(1038), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_ROLL1), {3, 3});
         EXPECT_TRUE(RecordedMessageBoxes().empty());
         EXPECT_EQ(dlg.m_nCurPicture, 1);
         EXPECT_TRUE(dlg.m_pictures[0].m_bModified);
@@ -90,19 +91,19 @@ TEST_F(RollSwitch, FromTheEnlargedViewToTheNewRollsGridAtItsFirstPicture) {
     disk.Roll(1, 3).Roll(2, 2);
     Run(disk, [](CViewerDlg& dlg) {
         dlg.m_nCurPicture = 2;
-        TestClick(dlg.GetDlgItem(1000), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
         ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-        ASSERT_TRUE(dlg.GetDlgItem(1007)->IsWindowVisible());
-        TestClick(dlg.GetDlgItem(1040), {3, 3});
+        ASSERT_TRUE(dlg.GetDlgItem(IDC_NEXT)->IsWindowVisible());
+        TestClick(dlg.GetDlgItem(IDC_ROLL2), {3, 3});
         EXPECT_TRUE(RecordedMessageBoxes().empty());
         EXPECT_EQ(dlg.m_nCurRoll, 2);
         EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
         EXPECT_EQ(dlg.m_nCurPicture, 0);
-        EXPECT_FALSE(dlg.GetDlgItem(1007)->IsWindowVisible());
-        EXPECT_EQ(Tip(dlg, 1000), "Enlarge the selected image");
+        EXPECT_FALSE(dlg.GetDlgItem(IDC_NEXT)->IsWindowVisible());
+        EXPECT_EQ(Tip(dlg, IDC_VIEW), "Enlarge the selected image");
         dlg.UpdateWindow();
-        EXPECT_EQ(CompareButton(dlg.GetDlgItem(1000), 133).nDifferent, 0);
+        EXPECT_EQ(CompareButton(dlg.GetDlgItem(IDC_VIEW), IDB_VIEW).nDifferent, 0);
     });
 }
 
@@ -112,16 +113,16 @@ TEST_F(RollSwitch, EnlargedCopyIsDecodedAgainAfterDiscardedChanges) {
         .Roll(2, 2, CFixtureDisk::kLoRes | CFixtureDisk::kHiRes);
     ScriptMessageBoxes({IDNO});
     Run(disk, [](CViewerDlg& dlg) {
-        TestClick(dlg.GetDlgItem(1000), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
         const int nWidth = dlg.m_viewPicture.m_image.Width();
-        TestClick(dlg.GetDlgItem(1011), {3, 3}); // turn the enlarged picture
+        TestClick(dlg.GetDlgItem(IDC_ROTATE_LEFT), {3, 3}); // turn the enlarged picture
         dlg.UpdateWindow();
         ASSERT_EQ(dlg.m_viewPicture.m_nRotation, 90);
-        TestClick(dlg.GetDlgItem(1040), {3, 3}); // leave the roll, discarding the turn
-        TestClick(dlg.GetDlgItem(1038), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_ROLL2), {3, 3}); // leave the roll, discarding the turn
+        TestClick(dlg.GetDlgItem(IDC_ROLL1), {3, 3});
         ASSERT_EQ(dlg.m_nCurRoll, 1);
-        TestClick(dlg.GetDlgItem(1000), {3, 3});
+        TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
         EXPECT_EQ(dlg.m_viewPicture.m_nRotation, 0);
         EXPECT_EQ(dlg.m_viewPicture.m_image.Width(), nWidth);

@@ -6,6 +6,7 @@
 #include "catalog/RollDiscovery.h"
 #include "platform/Drives.h"
 #include "platform/Files.h"
+#include "resources/Resources.h"
 #include "support/FixtureDisk.h"
 
 namespace {
@@ -150,8 +151,8 @@ TEST(RollDiscovery, ImagesWithTwoRolls) {
     auto rolls = ListRolls(root);
     BindRollButtons(rolls);
     ASSERT_EQ(Numbers(rolls), (std::vector<int>{1, 2}));
-    EXPECT_EQ(rolls[0].m_nButtonId, 1038);
-    EXPECT_EQ(rolls[1].m_nButtonId, 1040);
+    EXPECT_EQ(rolls[0].m_nButtonId, IDC_ROLL1);
+    EXPECT_EQ(rolls[1].m_nButtonId, IDC_ROLL2);
     EXPECT_EQ(FirstRollWithFiles(rolls), 1);
     EXPECT_EQ(RollPathByNumber(rolls, 2), disk.RollPath(2));
 }

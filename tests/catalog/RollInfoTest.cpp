@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/RollInfo.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -49,26 +50,27 @@ TEST(RollLookups, FirstMatchOrZero) {
     auto rolls = Rolls({{"/r/Roll3", 3}, {"/r/Roll1", 1}, {"/r/Roll03", 3}});
     BindRollButtons(rolls);
     ASSERT_EQ(rolls.size(), 3u);
-    EXPECT_EQ(rolls[0].m_nButtonId, 1038);
-    EXPECT_EQ(rolls[1].m_nButtonId, 1040);
-    EXPECT_EQ(rolls[2].m_nButtonId, 1041);
+    EXPECT_EQ(rolls[0].m_nButtonId, IDC_ROLL1);
+    EXPECT_EQ(rolls[1].m_nButtonId, IDC_ROLL2);
+    EXPECT_EQ(rolls[2].m_nButtonId, IDC_ROLL3);
 
     EXPECT_EQ(RollPathByNumber(rolls, 1), "/r/Roll1");
     EXPECT_EQ(RollPathByNumber(rolls, 3), "/r/Roll3"); // the first of the two threes
     EXPECT_EQ(RollPathByNumber(rolls, 2), "");
     EXPECT_EQ(RollPathByNumber(rolls, 0), "");
-    EXPECT_EQ(RollNumberByButton(rolls, 1040), 3);
-    EXPECT_EQ(RollNumberByButton(rolls, 1041), 3);
-    EXPECT_EQ(RollNumberByButton(rolls, 1042), 0);
-    EXPECT_EQ(ButtonByRollNumber(rolls, 3), 1040);
+    EXPECT_EQ(RollNumberByButton(rolls, IDC_ROLL2), 3);
+    EXPECT_EQ(RollNumberByButton(rolls, IDC_ROLL3), 3);
+    EXPECT_EQ(RollNumberByButton(rolls, IDC_ROLL4), 0);
+    EXPECT_EQ(ButtonByRollNumber(rolls, 3), IDC_ROLL2);
     EXPECT_EQ(ButtonByRollNumber(rolls, 7), 0);
-    EXPECT_EQ(RollNumberByButton({}, 1038), 0);
+    EXPECT_EQ(RollNumberByButton({}, IDC_ROLL1), 0);
 }
 
 TEST(BindRollButtons, TwelveButtonsInBindingOrder) {
     std::vector<CRollInfo> rolls(14);
     BindRollButtons(rolls);
-    const int order[] = {1038, 1040, 1041, 1042, 1039, 1043, 1044, 1045, 1046, 1047, 1048, 1049};
+    const int order[] = {IDC_ROLL1, IDC_ROLL2, IDC_ROLL3, IDC_ROLL4,  IDC_ROLL5,  IDC_ROLL6,
+                         IDC_ROLL7, IDC_ROLL8, IDC_ROLL9, IDC_ROLL10, IDC_ROLL11, IDC_ROLL12};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(rolls[i].m_nButtonId, order[i]) << i;
     EXPECT_EQ(rolls[12].m_nButtonId, 0);
