@@ -52,25 +52,27 @@ std::string PathDigest(const std::string& path) {
     return text;
 }
 
-// The local copy's file name for a medium: its label, else its file system's UUID, else the
-// picture root's path, so that two media without a label never share one file.
-std::string LocalCopyName(const std::string& root, const std::string& volume) {
-    std::string name;
-    if (GetVolumeLabel(volume, name) && !(name = SafeFileName(name)).empty()) {
-        return name + ".ini";
+// The medium's file system UUID, kept whole (a disc's is its creation time to the hundredth of a
+// second), anything but hex digits and dashes made harmless; else the picture root's path as a
+// digest, so that two media without a UUID never share one file.
+std::string MediumKey(const std::string& root, const std::string& volume) {
+    std::string uuid;
+    if (!GetVolumeUuid(volume, uuid) || uuid.empty()) {
+        return PathDigest(root);
     }
-    if (GetVolumeUuid(volume, name) && !name.empty()) {
-        // A UUID is hex digits and dashes; it is kept whole (a disc's is its creation time to
-        // the hundredth of a second), anything else in it made harmless.
-        name = name.substr(0, 64);
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') {
-                c = '_';
-            }
+    uuid = uuid.substr(0, 64);
+    for (char& c : uuid) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') {
+            c = '_';
         }
-        return "ImgData-" + name + ".ini";
     }
-    return "ImgData-" + PathDigest(root) + ".ini";
+    return uuid;
+}
+
+// The medium's label as a file name; empty when it has none.
+std::string SafeLabel(const std::string& volume) {
+    std::string label;
+    return GetVolumeLabel(volume, label) ? SafeFileName(label) : std::string();
 }
 
 } // namespace
@@ -79,33 +81,59 @@ void CProfileFile::Locate(const std::string& root) {
     const std::string rootData = JoinPath(root, DataFileName());
     m_strWritePath = rootData;
     m_strReadPath.clear();
+    m_strLocalPath.clear();
     m_bCopied = false;
 
     std::string drive, folder, name;
     SplitPathWithDrive(root, drive, folder, name);
     const std::string volume = drive.empty() ? root : drive;
     const std::string localFolder = LocalDataFolder();
+    // Since a local copy that exists decides where a medium's states live, it is named by the
+    // label and the UUID together: a writable stick labelled like an earlier disc never takes
+    // that disc's states.
+    const std::string label = SafeLabel(volume);
+    if (!localFolder.empty()) {
+        m_strLocalPath = JoinPath(localFolder, (label.empty() ? std::string("ImgData") : label) +
+                                                   "-" + MediumKey(root, volume) + ".ini");
+    }
     // A CD, and any other medium that cannot be written (a write-protected stick, a read-only
-    // mount, a mounted disc image), keeps its states in a local copy.
+    // mount, a mounted disc image), keeps its states in a local copy; so does a medium that
+    // refused a save before (see FallBackToLocalCopy), until the user removes its copy.
     const bool readOnly = GetDriveType(volume) == DriveType::CdRom || IsReadOnlyMount(root);
-    if (readOnly && !localFolder.empty()) {
-        const std::string local = JoinPath(localFolder, LocalCopyName(root, volume));
-        m_strWritePath = local;
-        if (PathExists(local, false)) {
-            m_strReadPath = local;
-        } else {
-            CreateFolderPath(localFolder);
-            if (CopyFile(rootData, local, true)) {
-                // The copy keeps the disc's read-only bits; it is ours to write.
-                SetReadOnly(local, false);
-                m_bCopied = true;
-                m_strReadPath = local;
-            }
-        }
+    if (!m_strLocalPath.empty() && PathExists(m_strLocalPath, false)) {
+        m_strWritePath = m_strReadPath = m_strLocalPath;
+    } else if (readOnly && !m_strLocalPath.empty()) {
+        m_strWritePath = m_strLocalPath;
+        // Earlier versions named a read-only medium's copy by its label alone.
+        const std::string labelCopy = JoinPath(localFolder, label + ".ini");
+        SeedLocalCopy(!label.empty() && PathExists(labelCopy, false) ? labelCopy : rootData);
     }
     if (m_strReadPath.empty()) {
         m_strReadPath = rootData;
     }
+}
+
+bool CProfileFile::SeedLocalCopy(const std::string& source) {
+    std::string folder, name;
+    SplitPath(m_strLocalPath, folder, name);
+    CreateFolderPath(folder);
+    if (!CopyFile(source, m_strLocalPath, true)) {
+        return false;
+    }
+    // The copy keeps the disc's read-only bits; it is ours to write.
+    SetReadOnly(m_strLocalPath, false);
+    m_bCopied = true;
+    m_strReadPath = m_strLocalPath;
+    return true;
+}
+
+bool CProfileFile::FallBackToLocalCopy() {
+    if (m_strLocalPath.empty() || m_strWritePath == m_strLocalPath) {
+        return false;
+    }
+    SeedLocalCopy(m_strWritePath);
+    m_strWritePath = m_strLocalPath;
+    return true;
 }
 
 bool CProfileFile::DeleteTemporaryCopy() {

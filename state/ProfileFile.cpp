@@ -199,11 +199,7 @@ bool CProfileFile::SetLineValue(std::vector<std::string>& lines, const std::stri
     return true;
 }
 
-template <typename Merge> bool CProfileFile::RewriteWriteFile(Merge merge) {
-    auto fail = [this] {
-        AfxMessageBox(IDS_DATA_WRITE_ERROR, MbIcon::Stop, MbButtons::Ok, m_strWritePath);
-        return false;
-    };
+template <typename Merge> bool CProfileFile::RewriteOnce(Merge& merge, bool& refused) {
     std::string folder, name;
     SplitPath(m_strWritePath, folder, name);
     if (!folder.empty())
@@ -214,11 +210,23 @@ template <typename Merge> bool CProfileFile::RewriteWriteFile(Merge merge) {
     CLockedTextFile file;
     std::vector<std::string> fileLines;
     if (!file.Open(ResolvePathCase(m_strWritePath)) || !file.ReadLines(fileLines))
-        return fail();
+        return false;
     merge(fileLines);
-    if (!file.Replace(fileLines))
-        return fail();
-    return true;
+    if (file.Replace(fileLines))
+        return true;
+    refused = file.Refused();
+    return false;
+}
+
+template <typename Merge> bool CProfileFile::RewriteWriteFile(Merge merge) {
+    // A medium mounted read-write may still refuse every write (a FUSE-mounted disc image, a
+    // read-only share): its turns go to the local copy, as a CD's do, instead of being lost.
+    bool refused = false;
+    if (RewriteOnce(merge, refused) ||
+        (refused && FallBackToLocalCopy() && RewriteOnce(merge, refused)))
+        return true;
+    AfxMessageBox(IDS_DATA_WRITE_ERROR, MbIcon::Stop, MbButtons::Ok, m_strWritePath);
+    return false;
 }
 
 bool CProfileFile::SaveSection() {

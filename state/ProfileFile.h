@@ -53,9 +53,14 @@ public:
     bool SaveValue(const std::string& key);
 
     // The image data store (state/ImageDataStore.cpp). Points both paths at the data file of the
-    // picture root `root`; on a CD-ROM the write path goes to a local copy named after the
-    // volume label, seeded once from the disc's file.
+    // picture root `root`; where a local copy for its medium exists, or on a medium that cannot
+    // be written (a CD-ROM, a read-only mount), at the local copy, seeded once from the disc's
+    // file.
     void Locate(const std::string& root);
+    // Turns the write path to the medium's local copy, seeding it from the data file, after the
+    // medium refused a save. False when there is no local copy to turn to (the write path is
+    // the local copy already, or there is no local data folder).
+    bool FallBackToLocalCopy();
     // Removes the local copy Locate made in this run when nothing was saved into it; true if
     // it was removed.
     bool DeleteTemporaryCopy();
@@ -69,6 +74,7 @@ public:
 
     std::string m_strReadPath;  // read when the write path does not give the section
     std::string m_strWritePath; // written by the saves, and read first
+    std::string m_strLocalPath; // the medium's local copy; empty without a local data folder
     bool m_bWritten = false;    // a save of this object wrote the write file
     bool m_bCopied = false;     // the write file was made by copying the read file
     std::string m_strSection;   // header line of the loaded section; empty for the unnamed one
@@ -77,6 +83,10 @@ public:
 
 private:
     // Reads the write file under an exclusive lock, lets `merge` change its lines, and replaces
-    // the file with the result. Shows the write error and gives false on any failure.
+    // the file with the result. A medium that refuses the write gets its local copy written
+    // instead. Shows the write error and gives false on any other failure.
     template <typename Merge> bool RewriteWriteFile(Merge merge);
+    template <typename Merge> bool RewriteOnce(Merge& merge, bool& refused);
+    // Copies `source` to the local copy when none exists yet; true if it did.
+    bool SeedLocalCopy(const std::string& source);
 };

@@ -19,6 +19,26 @@ std::function<bool(const std::string&)>& replaceHook() {
     return hook;
 }
 
+std::function<int(const std::string&)>& refusalHook() {
+    static std::function<int(const std::string&)> hook;
+    return hook;
+}
+
+// False, with errno set, when the test seam makes the medium refuse a write at `path`.
+bool writeAllowed(const std::string& path) {
+    const int error = refusalHook() ? refusalHook()(path) : 0;
+    if (error != 0)
+        errno = error;
+    return error == 0;
+}
+
+// The errors of a medium or folder that takes no writes at all, as opposed to one that failed
+// this write (a full disk, an I/O error).
+bool isRefusal(int error) {
+    return error == EROFS || error == ENOSYS || error == EOPNOTSUPP || error == EPERM ||
+           error == EACCES;
+}
+
 // Owns one file descriptor.
 class CFd {
 public:
@@ -211,10 +231,8 @@ bool CLockedTextFile::Open(const std::string& path) {
         errno = EINVAL; // a folder, a FIFO or a device in the data file's place
         return false;
     }
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        errno = EACCES; // read-only stays read-only
-        return false;
-    }
+    // Read-only stays read-only; `Replace` still asks the folder whether the medium takes writes.
+    m_bReadOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     m_bExists = true;
     return true;
 }
@@ -248,10 +266,18 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
     const std::string name = m_strPath.substr(m_strPath.rfind('/') + 1);
     removeStaleTemporaries(folder, name);
     std::string tempPath = folder + "/." + name + ".XXXXXX";
-    CFd temp(::mkostemp(tempPath.data(), O_CLOEXEC));
+    CFd temp(writeAllowed(folder) ? ::mkostemp(tempPath.data(), O_CLOEXEC) : -1);
     if (temp.Get() < 0) {
-        if ((errno == EACCES || errno == EPERM) && keepMode)
-            return ReplaceInPlace(text);
+        int error = errno;
+        if (!isRefusal(error))
+            return false;
+        if (keepMode && !m_bReadOnly) {
+            if (ReplaceInPlace(text))
+                return true;
+            error = errno;
+        }
+        m_bRefused = isRefusal(error);
+        errno = error;
         return false;
     }
     // Removes the temporary file on every way out but the successful rename.
@@ -262,6 +288,10 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
                 ::unlink(path->c_str());
         }
     } remover{&tempPath};
+    if (m_bReadOnly) {
+        errno = EACCES; // the folder takes writes: the mark is the user's
+        return false;
+    }
 
     if (::fchmod(temp.Get(), keepMode ? (old.st_mode & 07777) : newFileMode()) != 0)
         return false;
@@ -287,10 +317,16 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
 // The folder takes no new file: the data file is rewritten where it is, under the lock. An
 // interruption can leave it part old, part new, which is why this is only the fallback.
 bool CLockedTextFile::ReplaceInPlace(const std::string& text) {
+    if (!writeAllowed(m_strPath))
+        return false;
     CFd fd(::open(m_strPath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0)
         return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     return writeAll(fd.Get(), text) &&
            ::ftruncate(fd.Get(), static_cast<off_t>(text.size())) == 0 && ::fsync(fd.Get()) == 0 &&
@@ -299,4 +335,8 @@ bool CLockedTextFile::ReplaceInPlace(const std::string& text) {
 
 void SetReplaceHook(std::function<bool(const std::string& tempPath)> hook) {
     replaceHook() = std::move(hook);
+}
+
+void SetWriteRefusalHook(std::function<int(const std::string& path)> hook) {
+    refusalHook() = std::move(hook);
 }

@@ -30,8 +30,9 @@ std::vector<std::string> SplitTextLines(const std::string& text);
 //
 // A data file that is a symbolic link is read through the link, but replaced by a regular file:
 // a save never writes into the link's target. A read-only data file (no write permission bit)
-// is refused by `Open`: the save fails and changes nothing. When the folder refuses the
-// temporary file but the data file itself is writable, the file is rewritten in place.
+// is never written: the save fails and changes nothing. When the folder refuses the temporary
+// file but the data file itself is writable, the file is rewritten in place. When neither can be
+// written because the medium or the folder refuses writes, `Refused` tells so.
 class CLockedTextFile {
 public:
     CLockedTextFile() = default;
@@ -44,12 +45,18 @@ public:
     bool ReadLines(std::vector<std::string>& lines);
     // Replaces the file by `lines`, each followed by CR LF, keeping its permission bits.
     bool Replace(const std::vector<std::string>& lines);
+    // True after a failed `Replace` when the medium or the folder refused the write (a read-only
+    // mount, a file system without file creation, a folder without write permission), not the
+    // data file's own read-only mark nor a full disk.
+    bool Refused() const { return m_bRefused; }
 
 private:
     bool ReplaceInPlace(const std::string& text);
     int m_lockFd = -1;
-    bool m_bExists = false; // a regular file (or a link to one) was there at Open
-    bool m_bLink = false;   // the path is a symbolic link
+    bool m_bExists = false;   // a regular file (or a link to one) was there at Open
+    bool m_bReadOnly = false; // the data file has no write permission bit
+    bool m_bRefused = false;
+    bool m_bLink = false; // the path is a symbolic link
     std::string m_strPath;
 };
 
@@ -61,3 +68,9 @@ constexpr int kStaleTemporarySeconds = 60;
 // replaces the data file. Returning false fails the save there, as a failed rename would.
 // An empty function removes the hook.
 void SetReplaceHook(std::function<bool(const std::string& tempPath)> hook);
+
+// Test seam: stands for a medium that refuses writes although its mount says read-write (a
+// FUSE-mounted disc image, a share the server keeps read-only). Called with the path a save is
+// about to create a temporary file in (its folder) or open for writing (the data file); a nonzero
+// result fails that step with that error code. An empty function removes the hook.
+void SetWriteRefusalHook(std::function<int(const std::string& path)> hook);

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "resources/Strings.h"
+#include "state/ProfileFileIo.h"
 #include "support/FixtureDisk.h"
 #include "util/PathUtil.h"
 
@@ -27,6 +28,7 @@ protected:
         m_disk.Roll(1, 3).Roll(2, 1);
     }
     void TearDown() override {
+        SetWriteRefusalHook({});
         StopScriptingMessageBoxes();
         SetInstantSleep(false);
         SetLocalDataFolderForTest({});
@@ -91,6 +93,27 @@ TEST_F(SaveStatesTest, RoundTripOnAFixtureDisk) {
     next.m_dataFile.Locate(m_disk.RootPath());
     ASSERT_TRUE(next.m_dataFile.LoadSection("1"));
     EXPECT_EQ(next.m_dataFile.GetValue("PIC03.JPG"), "0,0,0,0,0,0,-90,0;100;0,0;0");
+}
+
+// A disc image mounted through FUSE reports itself writable and then refuses every write: the
+// turns are kept in the local copy, as a CD's are, and come back at the next roll load.
+TEST_F(SaveStatesTest, TurnsOnAMediumThatRefusesTheWriteAreKept) {
+    m_disk.ImgData(kData);
+    const std::string root = m_disk.RootPath();
+    SetWriteRefusalHook(
+        [root](const std::string& path) { return path.rfind(root, 0) == 0 ? ENOSYS : 0; });
+    OpenRoll(1);
+    ASSERT_EQ(m_dlg.m_dataFile.m_strWritePath, DataFile());
+    ASSERT_TRUE(m_dlg.m_pictures[2].Load(false, true, nullptr));
+    ASSERT_TRUE(m_dlg.m_pictures[2].Turn(-90, true));
+    ScriptMessageBoxes({IDYES});
+    EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::Saved);
+    EXPECT_EQ(RecordedMessageBoxes().size(), 1u) << "the question only";
+    EXPECT_EQ(ReadWholeFile(DataFile()), kData) << "the medium is never written";
+
+    OpenRoll(1);
+    EXPECT_EQ(m_dlg.m_dataFile.m_strReadPath, m_dlg.m_dataFile.m_strLocalPath);
+    EXPECT_EQ(m_dlg.m_pictures[2].m_strSavedState, "0,0,0,0,0,0,-90,0;100;0,0;0");
 }
 
 TEST_F(SaveStatesTest, AnswersNoAndCancelWriteNothing) {
