@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUILLET_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own dialogs and buttons speak the user's language only with its catalogues.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # Platform plugins are loaded at run time, so no library link names them: the Wayland one
 # is recommended (X11's comes with the Qt GUI library).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -30,6 +30,7 @@ for lib in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets
     done
     ((found)) || fail "Depends lacks a versioned $lib: $depends"
 done
+[[ $depends == *qt6-translations-l10n* ]] || fail "Depends lacks qt6-translations-l10n: $depends"
 [[ $(field Recommends) == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland"
 
 listing=$(dpkg-deb -c "$deb")

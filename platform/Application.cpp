@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/Translation.h"
+
 struct CPlatformSession::Impl {
     Impl(int& argc, char** argv) {
         if (QCoreApplication::instance() == nullptr) {
             app.emplace(argc, argv);
         }
+        InstallLoadedTranslations();
     }
     ~Impl() {
         // Windows closed at the end still wait for their deferred deletion.

@@ -1,6 +1,7 @@
 // Message boxes shown through Qt, and the seam that scripts their answers in tests.
 #include "platform/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -20,6 +21,47 @@ Script& script() {
 
 int defaultAnswer(MbButtons buttons) {
     return (buttons == MbButtons::YesNo || buttons == MbButtons::YesNoCancel) ? IDYES : IDOK;
+}
+
+QMessageBox::Icon IconOf(MbIcon icon) {
+    switch (icon) {
+    case MbIcon::Stop:
+        return QMessageBox::Critical;
+    case MbIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MbIcon::Question:
+        return QMessageBox::Question;
+    case MbIcon::Information:
+        return QMessageBox::Information;
+    case MbIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::vector<QMessageBox::StandardButton> ButtonsOf(MbButtons buttons) {
+    switch (buttons) {
+    case MbButtons::Ok:
+        return {QMessageBox::Ok};
+    case MbButtons::OkCancel:
+        return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MbButtons::YesNo:
+        return {QMessageBox::Yes, QMessageBox::No};
+    case MbButtons::YesNoCancel:
+        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    }
+    return {QMessageBox::Ok};
+}
+
+void SetUp(QMessageBox& box, const std::string& text, MbIcon icon, MbButtons buttons) {
+    box.setWindowTitle(QApplication::applicationName());
+    box.setText(QString::fromLocal8Bit(text.c_str()));
+    box.setIcon(IconOf(icon));
+    QMessageBox::StandardButtons set;
+    for (const QMessageBox::StandardButton b : ButtonsOf(buttons)) {
+        set |= b;
+    }
+    box.setStandardButtons(set);
 }
 } // namespace
 
@@ -43,6 +85,16 @@ const std::vector<MessageBoxCall>& RecordedMessageBoxes() {
     return script().calls;
 }
 
+std::vector<std::string> MessageBoxButtonTexts(MbButtons buttons) {
+    QMessageBox box;
+    SetUp(box, {}, MbIcon::None, buttons);
+    std::vector<std::string> texts;
+    for (const QMessageBox::StandardButton b : ButtonsOf(buttons)) {
+        texts.push_back(box.button(b)->text().toStdString());
+    }
+    return texts;
+}
+
 int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons) {
     Script& s = script();
     if (s.active) {
@@ -53,38 +105,7 @@ int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons) 
         return s.next < s.answers.size() ? s.answers[s.next++] : defaultAnswer(buttons);
     }
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationName());
-    box.setText(QString::fromLocal8Bit(text.c_str()));
-    switch (icon) {
-    case MbIcon::Stop:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MbIcon::Exclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MbIcon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MbIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MbIcon::None:
-        break;
-    }
-    switch (buttons) {
-    case MbButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MbButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    case MbButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    case MbButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
+    SetUp(box, text, icon, buttons);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return IDYES;

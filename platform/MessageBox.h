@@ -26,5 +26,7 @@ struct MessageBoxCall {
 void ScriptMessageBoxes(std::vector<int> answers);
 void StopScriptingMessageBoxes();
 const std::vector<MessageBoxCall>& RecordedMessageBoxes();
+// The texts a real box with these buttons shows on them, in the order the buttons are named.
+std::vector<std::string> MessageBoxButtonTexts(MbButtons buttons);
 // While scripted, observer sees each box as it is asked for (what else is on screen then, say).
 void ObserveMessageBoxes(std::function<void(const MessageBoxCall&)> observer);
