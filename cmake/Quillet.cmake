@@ -1,9 +1,17 @@
-# One static library per subsystem folder, made of every .cpp in it.
+# One static library per subsystem folder, made of every .cpp in it (but those named in
+# EXCLUDE), and of the EXTRA files of other folders that hold the same classes. DEPS are the
+# libraries of the layers below that docs/architecture.md lets the folder include.
 set(QUILLET_WARNINGS -Wall -Wextra -Werror)
 
 function(quillet_subsystem name)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;EXTRA" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
+    foreach(extra ${ARG_EXTRA})
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/${extra})
+    endforeach()
     if(sources)
         add_library(quillet_${name} STATIC ${sources})
         target_compile_options(quillet_${name} PRIVATE ${QUILLET_WARNINGS})

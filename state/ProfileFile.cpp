@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/Drives.h"
 #include "platform/Files.h"
+#include "platform/LocalData.h"
 #include "resources/Strings.h"
+#include "state/ImageDataStore.h"
 #include "state/ProfileFileIo.h"
 #include "util/PathUtil.h"
 
@@ -261,4 +264,73 @@ bool CProfileFile::SaveValue(const std::string& key) {
         return false;
     m_bWritten = true;
     return true;
+}
+
+void CProfileFile::Locate(const std::string& root) {
+    const std::string rootData = JoinPath(root, DataFileName());
+    m_strWritePath = rootData;
+    m_strReadPath.clear();
+    m_strLocalPath.clear();
+    m_bCopied = false;
+
+    std::string drive, folder, name;
+    SplitPathWithDrive(root, drive, folder, name);
+    const std::string volume = drive.empty() ? root : drive;
+    const std::string localFolder = LocalDataFolder();
+    // Since a local copy that exists decides where a medium's states live, it is named by the
+    // label and the UUID together: a writable stick labelled like an earlier disc never takes
+    // that disc's states.
+    const std::string label = SafeLabel(volume);
+    if (!localFolder.empty()) {
+        m_strLocalPath = JoinPath(localFolder, (label.empty() ? std::string("ImgData") : label) +
+                                                   "-" + MediumKey(root, volume) + ".ini");
+    }
+    // A CD, and any other medium that cannot be written (a write-protected stick, a read-only
+    // mount, a mounted disc image), keeps its states in a local copy; so does a medium that
+    // refused a save before (see FallBackToLocalCopy), until the user removes its copy.
+    const bool readOnly = GetDriveType(volume) == DriveType::CdRom || IsReadOnlyMount(root);
+    if (!m_strLocalPath.empty() && PathExists(m_strLocalPath, false)) {
+        m_strWritePath = m_strReadPath = m_strLocalPath;
+    } else if (readOnly && !m_strLocalPath.empty()) {
+        m_strWritePath = m_strLocalPath;
+        // Earlier versions named a read-only medium's copy by its label alone.
+        const std::string labelCopy = JoinPath(localFolder, label + ".ini");
+        SeedLocalCopy(!label.empty() && PathExists(labelCopy, false) ? labelCopy : rootData);
+    }
+    if (m_strReadPath.empty()) {
+        m_strReadPath = rootData;
+    }
+}
+
+bool CProfileFile::SeedLocalCopy(const std::string& source) {
+    std::string folder, name;
+    SplitPath(m_strLocalPath, folder, name);
+    CreateFolderPath(folder);
+    if (!CopyFile(source, m_strLocalPath, true)) {
+        return false;
+    }
+    // The copy keeps the disc's read-only bits; it is ours to write.
+    SetReadOnly(m_strLocalPath, false);
+    m_bCopied = true;
+    m_strReadPath = m_strLocalPath;
+    return true;
+}
+
+bool CProfileFile::FallBackToLocalCopy() {
+    if (m_strLocalPath.empty() || m_strWritePath == m_strLocalPath) {
+        return false;
+    }
+    SeedLocalCopy(m_strWritePath);
+    m_strWritePath = m_strLocalPath;
+    return true;
+}
+
+bool CProfileFile::DeleteTemporaryCopy() {
+    if (!m_bCopied || m_bWritten || !PathExists(m_strWritePath, false)) {
+        return false;
+    }
+    if (!ClearReadOnly(m_strWritePath)) {
+        return false;
+    }
+    return RemoveFile(m_strWritePath);
 }
