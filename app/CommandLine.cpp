@@ -9,8 +9,14 @@
 #include "app/ViewerApp.h"
 #include "platform/App.h"
 #include "platform/Files.h"
+#include "platform/Translation.h"
 
 namespace {
+
+// A text of the command line in the user's language.
+std::string Tr(const char* text) {
+    return Translate("CommandLine", text);
+}
 
 // The name the program was started by, as command-line programs name themselves.
 std::string ProgramName(int argc, const char* const* argv) {
@@ -49,16 +55,16 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (bOptions && arg == "--pick-folder") {
             cl.bPickFolder = true;
         } else if (bOptions && arg.size() > 1 && arg[0] == '-') {
-            return Refusal("unknown option '" + std::string(arg) + "'");
+            return Refusal(Tr("unknown option") + " '" + std::string(arg) + "'");
         } else if (bFolderGiven) {
-            return Refusal("only one folder can be opened");
+            return Refusal(Tr("only one folder can be opened"));
         } else {
             cl.strFolder = arg;
             bFolderGiven = true;
         }
     }
     if (bFolderGiven && cl.strFolder.empty()) {
-        return Refusal("the folder name is empty");
+        return Refusal(Tr("the folder name is empty"));
     }
     return cl;
 }
@@ -68,28 +74,33 @@ int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, st
     const CCommandLine cl = ParseCommandLine(argc, argv);
     switch (cl.action) {
     case CCommandLine::Action::Help:
-        out << "Usage: " << name << " [--pick-folder] [FOLDER]\n"
-            << "Shows the rolls of photographs of a photo finisher's disc, or the JPEG pictures of "
-               "a\n"
-               "folder. Starts in FOLDER (a mounted disc, a copied roll, any folder of pictures),\n"
-               "or in the current directory.\n\n"
-               "      --pick-folder  when no FOLDER is given and the current directory holds no\n"
-               "                     picture, ask for the folder first\n"
-               "  -h, --help         print this help and exit\n"
-               "  -V, --version      print the version and exit\n";
+        out << Tr("Usage:") << ' ' << name << " [--pick-folder] [FOLDER]\n"
+            << Tr("Shows the rolls of photographs of a photo finisher's disc, or the JPEG pictures "
+                  "of a\n"
+                  "folder. Starts in FOLDER (a mounted disc, a copied roll, any folder of "
+                  "pictures),\n"
+                  "or in the current directory.\n\n"
+                  "      --pick-folder  when no FOLDER is given and the current directory holds "
+                  "no\n"
+                  "                     picture, ask for the folder first\n"
+                  "  -h, --help         print this help and exit\n"
+                  "  -V, --version      print the version and exit\n\n"
+                  "The language of the texts is chosen as usual by the environment variables\n"
+                  "LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;\n"
+                  "English otherwise), for example: LANG=de_DE.UTF-8 quillet\n");
         return 0;
     case CCommandLine::Action::Version:
         out << name << ' ' << QUILLET_VERSION << '\n';
         return 0;
     case CCommandLine::Action::Error:
-        err << name << ": " << cl.strError << "\nTry '" << name << " --help'.\n";
+        err << name << ": " << cl.strError << '\n' << Tr("Try") << " '" << name << " --help'.\n";
         return 2;
     case CCommandLine::Action::Run:
         break;
     }
     if (!cl.strFolder.empty() && !SetCurrentDirectory(cl.strFolder)) {
         const auto text = SystemErrorText(GetLastError());
-        err << name << ": cannot open the folder '" << cl.strFolder << "'"
+        err << name << ": " << Tr("cannot open the folder") << " '" << cl.strFolder << "'"
             << (text ? ": " + *text : std::string()) << '\n';
         return 1;
     }

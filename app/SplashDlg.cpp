@@ -9,6 +9,7 @@
 #include "platform/Gdi.h"
 #include "platform/System.h"
 #include "platform/SystemPalette.h"
+#include "platform/Translation.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -76,11 +77,12 @@ void CSplashDlg::DrawSplash() {
         m_picture.Draw(dc, m_rcClient);
         return;
     }
-    const CSize extent = dc.GetTextExtent(kLoadingText);
+    const std::string text = Translate("Viewer", kLoadingText);
+    const CSize extent = dc.GetTextExtent(text);
     m_ptText.x = m_rcClient.left + (m_rcClient.Width() - extent.cx) / 2;
     m_ptText.y = m_rcClient.top + (m_rcClient.Height() - extent.cy) / 2;
     dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(m_ptText.x, m_ptText.y, kLoadingText);
+    dc.TextOut(m_ptText.x, m_ptText.y, text);
 }
 
 void CSplashDlg::OnPaint() {

@@ -5,6 +5,7 @@
 #include "catalog/RollDiscovery.h"
 #include "platform/FileDialogs.h"
 #include "platform/Files.h"
+#include "platform/Translation.h"
 #include "util/PathUtil.h"
 
 CViewerApp::CViewerApp() : CWinApp(nullptr) {}
@@ -12,7 +13,7 @@ CViewerApp::CViewerApp() : CWinApp(nullptr) {}
 BOOL CViewerApp::InitInstance() {
     if (m_bPickFolder && !StartFolderHasPictures(GetCurrentDirectory())) {
         std::string strFolder = GetCurrentDirectory();
-        if (!PickFolder(strFolder, "Select the folder of your pictures")) {
+        if (!PickFolder(strFolder, Translate("Viewer", "Select the folder of your pictures"))) {
             return FALSE; // cancelled: the program ends, as it does when there is nothing to show
         }
         SetCurrentDirectory(strFolder);

@@ -77,8 +77,15 @@ if [[ -s $prefix/share/man/man1/quillet.1.gz ]]; then
     [[ -z $warnings ]] || fail "manual page: $warnings"
 fi
 
+# The installed program finds its catalogues from its own folder: German under a German locale.
+for lang in de fr es it; do
+    [[ -s $prefix/share/quillet/translations/quillet_$lang.qm ]] || fail "missing catalogue $lang"
+done
+usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$link" --help | head -n 1)
+[[ $usage == "Aufruf: quillet "* ]] || fail "quillet --help under LANG=de_DE.UTF-8 says: $usage"
+
 # Only the program's own files: no test programs, tools or benchmarks.
-extra=$(cd "$prefix" && find . -type f -o -type l | grep -v -E '^\./(bin/quillet|libexec/quillet/Viewer|share/(applications|metainfo|man|icons|doc)/)' || true)
+extra=$(cd "$prefix" && find . -type f -o -type l | grep -v -E '^\./(bin/quillet|libexec/quillet/Viewer|share/(applications|metainfo|man|icons|doc)/|share/quillet/translations/quillet_[a-z]+\.qm$)' || true)
 [[ -z $extra ]] || fail "unexpected files installed: $extra"
 
 if ((failures)); then

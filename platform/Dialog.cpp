@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/Resources.h"
+#include "platform/Translation.h"
 #include "platform/WindowImpl.h"
 #include "platform/WndWidget.h"
 
@@ -26,6 +27,11 @@ QFont DialogFont(const std::string& name, int pointSize) {
 }
 
 namespace {
+// A template's text in the user's language, as the program's other texts.
+QString TemplateText(const std::string& text) {
+    return QString::fromStdString(Translate("Dialog", text));
+}
+
 struct DialogState {
     QEventLoop* loop = nullptr;
     bool ended = false;
@@ -68,7 +74,7 @@ void CreateControl(CDialog* dlg, const DialogControl& c, QSize base, const QFont
         break;
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
-        auto* b = new QPushButton(QString::fromLocal8Bit(c.text.c_str()), q);
+        auto* b = new QPushButton(TemplateText(c.text), q);
         b->setGeometry(0, 0, q->width(), q->height());
         b->setDefault(c.kind == ControlKind::DefPushButton);
         const int id = c.id;
@@ -80,7 +86,7 @@ void CreateControl(CDialog* dlg, const DialogControl& c, QSize base, const QFont
         break;
     }
     case ControlKind::StaticText: {
-        auto* l = new QLabel(QString::fromLocal8Bit(c.text.c_str()), q);
+        auto* l = new QLabel(TemplateText(c.text), q);
         l->setGeometry(0, 0, q->width(), q->height());
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
@@ -141,7 +147,7 @@ bool CreateFromTemplate(CDialog* dlg, UINT idTemplate, CWnd* parent) {
     if (!(tpl->style & WS_THICKFRAME)) {
         q->setFixedSize(client);
     }
-    q->setWindowTitle(QString::fromLocal8Bit(tpl->caption.c_str()));
+    q->setWindowTitle(TemplateText(tpl->caption));
     q->setFocusPolicy(Qt::StrongFocus);
     dlg->m_impl->backing = NewBacking(q, client);
     dlg->m_impl->backing.fill(QColor(240, 240, 240));

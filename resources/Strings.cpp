@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "platform/Translation.h"
+
 namespace {
 const std::map<int, const char*>& table() {
     static const std::map<int, const char*> t = {
@@ -72,7 +74,8 @@ const std::map<int, const char*>& table() {
 
 std::string LoadString(int id) {
     auto it = table().find(id);
-    return it == table().end() ? std::string() : std::string(it->second);
+    // The user's language where a catalogue has the text; the table's own text otherwise.
+    return it == table().end() ? std::string() : Translate("Strings", it->second);
 }
 
 std::string FormatString(int id, const std::string& insert1, const std::string& insert2) {

@@ -1,13 +1,21 @@
-// The user's language: which languages the environment asks for, and the window system's own
-// texts in them.
+// The user's language: which languages the environment asks for, the program's texts and the
+// window system's own in them, and the English texts wherever a catalogue lacks one.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "app/AboutDlg.h"
+#include "app/CommandLine.h"
+#include "app/ViewerApp.h"
+#include "platform/App.h"
 #include "platform/MessageBox.h"
+#include "platform/TestSeams.h"
 #include "platform/Translation.h"
+#include "resources/Strings.h"
 
 namespace {
 
@@ -101,6 +109,144 @@ TEST_F(TranslationTest, MessageBoxButtonsSpeakTheUsersLanguage) {
         LoadTranslations({}, "quillet", c.languages);
         EXPECT_EQ(MessageBoxButtonTexts(MbButtons::YesNoCancel), c.expected)
             << testing::PrintToString(c.languages);
+    }
+}
+
+// What a user reads in one language: a message with its insert, a tooltip, and the About box.
+struct ShownTexts {
+    std::string loadError;
+    std::string exitTip;
+    std::string aboutCaption;
+    std::vector<std::string> aboutLines; // every line the box shows
+};
+
+ShownTexts TextsShown() {
+    ShownTexts shown;
+    shown.loadError = FormatString(IDS_LOAD_ERROR, "Roll1/IMG_0001.jpg");
+    shown.exitTip = LoadString(IDS_TIP_EXIT);
+    CAboutDlg about(nullptr);
+    PostTestAction([&] {
+        shown.aboutCaption = about.GetWindowText();
+        for (CWnd* child : about.GetChildren()) {
+            shown.aboutLines.push_back(TestShownText(child));
+        }
+        about.EndDialog(IDOK);
+    });
+    about.DoModal();
+    return shown;
+}
+
+TEST_F(TranslationTest, ProgramTextsSpeakTheUsersLanguage) {
+    struct Case {
+        std::vector<std::string> languages;
+        std::string loadError, exitTip, aboutCaption, aboutLine;
+    };
+    const std::string app = AfxGetAppName();
+    const Case cases[] = {
+        {{},
+         "Error loading image: Roll1/IMG_0001.jpg.",
+         "Exit the program",
+         "About " + app + "...",
+         "A viewer for rolls of photographs"},
+        {{"de_DE", "de"},
+         "Fehler beim Laden des Bildes: Roll1/IMG_0001.jpg.",
+         "Programm beenden",
+         "Über " + app + "...",
+         "Ein Betrachter für Fotofilme"},
+        {{"fr"},
+         "Erreur lors du chargement de l'image\u00a0: Roll1/IMG_0001.jpg.",
+         "Quitter le programme",
+         "À propos de " + app + "...",
+         "Une visionneuse de pellicules photo"},
+        {{"es"},
+         "Error al cargar la imagen: Roll1/IMG_0001.jpg.",
+         "Salir del programa",
+         "Acerca de " + app + "...",
+         "Un visor de carretes de fotos"},
+        {{"it"},
+         "Errore durante il caricamento dell'immagine: Roll1/IMG_0001.jpg.",
+         "Esci dal programma",
+         "Informazioni su " + app + "...",
+         "Un visualizzatore di rullini fotografici"},
+    };
+    for (const Case& c : cases) {
+        LoadTranslations(QUILLET_TRANSLATIONS_BUILT, "quillet", c.languages);
+        const ShownTexts shown = TextsShown();
+        const std::string which = testing::PrintToString(c.languages);
+        EXPECT_EQ(shown.loadError, c.loadError) << which;
+        EXPECT_EQ(shown.exitTip, c.exitTip) << which;
+        EXPECT_EQ(shown.aboutCaption, c.aboutCaption) << which;
+        EXPECT_NE(std::find(shown.aboutLines.begin(), shown.aboutLines.end(), c.aboutLine),
+                  shown.aboutLines.end())
+            << which << ": " << testing::PrintToString(shown.aboutLines);
+    }
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(TranslationTest, EveryTranslationKeepsThePlaceholdersAndLineBreaks) {
+    std::map<int, std::string> english;
+    for (int id = 0; id < 1000; ++id) {
+        if (std::string text = LoadString(id); !text.empty()) {
+            english[id] = std::move(text);
+        }
+    }
+    ASSERT_GT(english.size(), 40u);
+    for (const char* language : {"de", "fr", "es", "it"}) {
+        ASSERT_EQ(LoadTranslations(QUILLET_TRANSLATIONS_BUILT, "quillet", {language}).size(), 1u);
+        for (const auto& [id, text] : english) {
+            const std::string translated = LoadString(id);
+            for (const char* part : {"%1", "%2", "\n"}) {
+                EXPECT_EQ(Count(translated, part), Count(text, part))
+                    << language << " string " << id << ": " << translated;
+            }
+        }
+    }
+}
+
+TEST_F(TranslationTest, AnUnfinishedCatalogueFallsBackToEnglishTextByText) {
+    ASSERT_EQ(LoadTranslations(QUILLET_PARTIAL_TRANSLATIONS, "quillet", {"de"}).size(), 1u);
+    EXPECT_EQ(FormatString(IDS_LOAD_ERROR, "a.jpg"), "Fehler beim Laden des Bildes: a.jpg.");
+    EXPECT_EQ(LoadString(IDS_TIP_NEXT), "Next image");       // begun, left empty
+    EXPECT_EQ(LoadString(IDS_TIP_EXIT), "Exit the program"); // not in the catalogue
+}
+
+TEST_F(TranslationTest, CommandLineSpeaksTheUsersLanguage) {
+    struct Case {
+        std::vector<std::string> languages;
+        std::string usage;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {{},
+         "Usage: quillet [--pick-folder] [FOLDER]\nShows the rolls",
+         "quillet: unknown option '--slides'\nTry 'quillet --help'.\n"},
+        {{"de"},
+         "Aufruf: quillet [--pick-folder] [FOLDER]\nZeigt die Filme",
+         "quillet: unbekannte Option '--slides'\nVersuchen Sie 'quillet --help'.\n"},
+    };
+    for (const Case& c : cases) {
+        LoadTranslations(QUILLET_TRANSLATIONS_BUILT, "quillet", c.languages);
+        for (const char* option : {"--help", "--slides"}) {
+            CViewerApp app;
+            std::ostringstream out, err;
+            char name[] = "/usr/bin/quillet";
+            std::string arg = option;
+            char* argv[] = {name, arg.data(), nullptr};
+            RunCommandLine(app, 2, argv, out, err);
+            if (arg == "--help") {
+                EXPECT_EQ(out.str().rfind(c.usage, 0), 0u) << out.str();
+                EXPECT_NE(out.str().find("LANG="), std::string::npos) << out.str();
+            } else {
+                EXPECT_EQ(err.str(), c.refusal);
+            }
+        }
     }
 }
 
