@@ -78,8 +78,13 @@ if [[ -s $prefix/share/man/man1/quillet.1.gz ]]; then
 fi
 
 # The installed program finds its catalogues from its own folder: German under a German locale.
+# The desktop entry and metainfo speak the same languages.
 for lang in de fr es it; do
     [[ -s $prefix/share/quillet/translations/quillet_$lang.qm ]] || fail "missing catalogue $lang"
+    for key in GenericName Comment; do
+        grep -q "^$key\[$lang\]=." "$desktop" || fail "the desktop entry lacks $key[$lang]"
+    done
+    grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo lacks a $lang summary"
 done
 usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$link" --help | head -n 1)
 [[ $usage == "Aufruf: quillet "* ]] || fail "quillet --help under LANG=de_DE.UTF-8 says: $usage"
