@@ -4,6 +4,7 @@
 #include "platform/Printing.h"
 
 #include "platform/DcImpl.h"
+#include "platform/PrintSystem.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -31,6 +32,7 @@ struct PrintSeams {
     std::vector<DWORD> flags;
     std::vector<PrinterCall> calls;
     std::string failing;
+    std::string failingReason;
 };
 
 PrintSeams& Seams() {
@@ -51,11 +53,19 @@ void Record(PrintJob* job, const char* name) {
                              cursor != nullptr && cursor->shape() == Qt::WaitCursor});
 }
 
+std::string& JobErrorText() {
+    thread_local std::string text;
+    return text;
+}
+
 bool FailsForTest(const char* name) {
     if (Seams().failing != name) {
         return false;
     }
     errno = EIO;
+    if (Seams().failing == "EndDoc") {
+        JobErrorText() = Seams().failingReason; // the print system's, as it refused the job
+    }
     return true;
 }
 
@@ -169,6 +179,7 @@ std::unique_ptr<CDC> CPrintDialog::TakePrinterDC() {
 
 int StartDoc(CDC& dc, const DOCINFO& info) {
     PrintJob* job = JobOf(dc);
+    JobErrorText().clear();
     if (job != nullptr) {
         job->printer.setDocName(QString::fromLocal8Bit(info.lpszDocName.c_str()));
         if (info.lpszOutput != nullptr) {
@@ -220,16 +231,37 @@ int EndPage(CDC& dc) {
 int EndDoc(CDC& dc) {
     PrintJob* job = JobOf(dc);
     Record(job, "EndDoc");
+    JobErrorText().clear();
     if (job == nullptr || !job->painter.isActive()) {
         return 0;
     }
-    if (job->nPages == 0) {
+    const bool bPages = job->nPages > 0;
+    if (!bPages) {
         // No page was started: nothing goes to the printer.
         job->printer.abort();
     }
-    job->painter.end();
+    const bool bEnded = job->painter.end();
     dc.m_impl->device = nullptr;
+    if (!bPages) {
+        return 1;
+    }
+    // Ending the painter handed the job over: ask whether it was taken.
+    if (FailsForTest("EndDoc")) {
+        return 0;
+    }
+    if (!bEnded || job->printer.printerState() == QPrinter::Error) {
+        errno = EIO;
+        return 0;
+    }
+    if (job->printer.outputFormat() == QPrinter::NativeFormat &&
+        PrintSystemRefusedLastJob(JobErrorText())) {
+        return 0;
+    }
     return 1;
+}
+
+std::string PrintJobErrorText() {
+    return JobErrorText();
 }
 
 void ScriptPrintDialogs(std::vector<PrintDialogAnswer> answers) {
@@ -256,6 +288,7 @@ void ClearRecordedPrinterCalls() {
     Seams().calls.clear();
 }
 
-void FailPrinterCallForTest(const std::string& strName) {
+void FailPrinterCallForTest(const std::string& strName, const std::string& strReason) {
     Seams().failing = strName;
+    Seams().failingReason = strReason;
 }

@@ -68,6 +68,9 @@ int StartDoc(CDC& dc, const DOCINFO& info);
 int StartPage(CDC& dc);
 int EndPage(CDC& dc);
 int EndDoc(CDC& dc);
+// The print system's own reason for the last failed EndDoc on this thread (the queue rejects
+// jobs, the scheduler is gone); empty when it gave none, and the system error code says why.
+std::string PrintJobErrorText();
 
 // Test seams. While scripted, the print dialog is not shown: each DoModal records the flags it
 // was given and takes the next answer (cancel when the script has run out); a confirmed answer
@@ -95,5 +98,7 @@ struct PrinterCall {
 };
 const std::vector<PrinterCall>& RecordedPrinterCalls();
 void ClearRecordedPrinterCalls();
-// Makes the named call ("StartDoc" or "StartPage") fail from now on; empty: none fails.
-void FailPrinterCallForTest(const std::string& strName);
+// Makes the named call ("StartDoc", "StartPage", or "EndDoc" as when the print system refuses the
+// finished job, with `strReason` as its reason) fail from now on; empty: none fails. A failing
+// EndDoc still ends the document, so the PDF is written.
+void FailPrinterCallForTest(const std::string& strName, const std::string& strReason = {});

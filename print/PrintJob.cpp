@@ -12,8 +12,12 @@
 namespace {
 
 void ReportPrinterError(const std::string& strCall) {
-    // The reason is read before anything else can change it.
-    const std::string strReason = LastErrorText();
+    // The reason is read before anything else can change it: the print system's own, when it
+    // refused the job, else the system's error text.
+    std::string strReason = PrintJobErrorText();
+    if (strReason.empty()) {
+        strReason = LastErrorText();
+    }
     AfxMessageBox(IDS_PRINTER_ERROR, MbIcon::Stop, MbButtons::Ok, strCall, strReason);
 }
 
@@ -34,7 +38,12 @@ bool PrintOnePage(CDC& dc, const std::string& strDocName, const std::function<vo
     } else {
         ReportPrinterError("StartPage");
     }
-    EndDoc(dc);
+    // The print system may still refuse the finished job (a queue that rejects jobs, a scheduler
+    // that stopped while the dialog was open): the print must not be lost in silence.
+    if (EndDoc(dc) <= 0 && bPrinted) {
+        ReportPrinterError("EndDoc");
+        bPrinted = false;
+    }
     return bPrinted;
 }
 

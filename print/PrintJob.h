@@ -10,7 +10,8 @@ class CDC;
 
 // Starts the document `strDocName` on the printer, starts its one page, runs `drawPage`, ends
 // the page and the document. A start that fails shows the printer error for that call; after a
-// failed StartDoc nothing else is called on the printer. True when the page was printed.
+// failed StartDoc nothing else is called on the printer. A printed page whose document the print
+// system refuses shows the printer error for EndDoc. True when the page was printed.
 bool PrintOnePage(CDC& dc, const std::string& strDocName, const std::function<void()>& drawPage);
 
 // A pan offset multiplied by a whole factor, kept in the offsets' range.

@@ -4,7 +4,8 @@
 set -euo pipefail
 want=(qt6-base-dev libjpeg-dev zlib1g-dev libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
       libbenchmark-dev clang-format desktop-file-utils appstream dpkg-dev file groff-base
-      poppler-utils qt6-l10n-tools qt6-translations-l10n)
+      poppler-utils qt6-l10n-tools qt6-translations-l10n
+      libcups2-dev)
 if [[ "${1:-test}" == run ]]; then
     want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds)
 fi

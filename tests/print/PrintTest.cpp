@@ -363,40 +363,53 @@ TEST_F(PrintTest, DialogChoicesThatPrintNothing) {
     }
 }
 
-// A document or page that cannot be started is reported with the call's name and the system's
-// reason under the stop icon; after a failed StartDoc nothing else reaches the printer.
+// A document or page that cannot be started, or a finished job the print system refuses (a queue
+// that rejects jobs, a scheduler that stopped while the dialog was open), is reported with the
+// call's name and the reason under the stop icon; after a failed StartDoc nothing else reaches
+// the printer.
 TEST_F(PrintTest, PrinterErrors) {
+    constexpr const char* kRefused = "The printer or class is not accepting jobs.";
     struct Case {
         const char* name;
         PrintChoice choice;
-        bool bMissingFolder; // else StartPage is made to fail
+        const char* failing; // the call made to fail; empty: the PDF's folder is missing
         std::string message;
         std::vector<std::string> calls;
     };
     const Case cases[] = {
         {"picture, StartDoc",
          PrintChoice::Selection,
-         true,
+         "",
          "Printer error: Document function StartDoc failed.\nNo such file or directory",
          {"StartDoc"}},
         {"index, StartDoc",
          PrintChoice::AllPages,
-         true,
+         "",
          "Printer error: Document function StartDoc failed.\nNo such file or directory",
          {"StartDoc"}},
         {"picture, StartPage",
          PrintChoice::Selection,
-         false,
+         "StartPage",
          "Printer error: Document function StartPage failed.\nInput/output error",
          {"StartDoc", "StartPage", "EndDoc"}},
+        {"picture, refused job",
+         PrintChoice::Selection,
+         "EndDoc",
+         std::string("Printer error: Document function EndDoc failed.\n") + kRefused,
+         {"StartDoc", "StartPage", "EndPage", "EndDoc"}},
+        {"index, refused job",
+         PrintChoice::AllPages,
+         "EndDoc",
+         std::string("Printer error: Document function EndDoc failed.\n") + kRefused,
+         {"StartDoc", "StartPage", "EndPage", "EndDoc"}},
     };
     CFixtureDisk disk;
     disk.Roll(1, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptMessageBoxes({});
-        FailPrinterCallForTest(c.bMissingFolder ? "" : "StartPage");
-        const std::string file = c.bMissingFolder ? m_out / "missing/print.pdf" : Pdf();
+        FailPrinterCallForTest(c.failing, kRefused);
+        const std::string file = *c.failing == '\0' ? m_out / "missing/print.pdf" : Pdf();
         RunViewer(disk, [&](CViewerDlg& dlg) { Print(dlg, PdfAnswer(c.choice, file)); });
         EXPECT_EQ(CallNames(), c.calls);
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);

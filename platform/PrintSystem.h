@@ -1,0 +1,13 @@
+#pragma once
+
+// The print system behind the printer (CUPS), asked directly where Qt does not tell: Qt's CUPS
+// back end hands the job over and drops the answer, so a queue that rejects jobs or a scheduler
+// that has stopped would lose the print in silence.
+
+#include <string>
+
+// True when the print system refused the job that this thread last handed to it (the queue
+// rejects jobs, the scheduler is gone, the printer was removed), with the print system's own
+// reason. A job that was queued, on a disabled printer too, is no refusal. Call it right after the
+// hand-over, on the thread that made it. False where there is no print system to ask.
+bool PrintSystemRefusedLastJob(std::string& reason);
