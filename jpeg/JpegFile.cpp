@@ -3,6 +3,7 @@
 #include "jpeg/JpegFile.h"
 
 #include "imaging/PixelConvert.h"
+#include "jpeg/ExifOrientation.h"
 #include "jpeg/JpegGlue.h"
 
 #include <algorithm>
@@ -58,6 +59,18 @@ std::uint64_t FullSizeCost(jpeg_decompress_struct* info) {
     const std::uint64_t pixels = RoundUpTo4(info->image_width) * RoundUpTo4(info->image_height) * 3;
     const std::uint64_t decoder = CoefficientBytes(info) + RowBufferBytes(info, info->image_width);
     return std::max(decoder + pixels, 2 * pixels);
+}
+
+constexpr int kExifMarker = JPEG_APP0 + 1;
+
+// The Orientation tag of the first EXIF block among the header's saved markers (0: none).
+int ExifOrientationOf(const jpeg_decompress_struct* info) {
+    for (jpeg_saved_marker_ptr m = info->marker_list; m != nullptr; m = m->next) {
+        if (m->marker == kExifMarker && IsExifBlock(m->data, m->data_length)) {
+            return ReadExifOrientation(m->data, m->data_length);
+        }
+    }
+    return 0;
 }
 
 bool SupportedComponents(int components) {
@@ -164,6 +177,9 @@ bool CJpegFile::Open(const std::string& path, unsigned flags, int* error) {
     }
     jpeg_cfile_src(&d->info, m_pFile.get());
     m_pFile->SeekToBegin();
+    m_nOrientation = 0;
+    // The EXIF block comes with the header: kept here, it costs no read of its own.
+    jpeg_save_markers(&d->info, kExifMarker, 0xFFFF);
     jpeg_read_header(&d->info, TRUE);
     m_nImageWidth = static_cast<std::uint16_t>(d->info.image_width);
     m_nImageHeight = static_cast<std::uint16_t>(d->info.image_height);
@@ -171,6 +187,7 @@ bool CJpegFile::Open(const std::string& path, unsigned flags, int* error) {
     m_nScaleDenom = 1;
     m_nFullSizeCost = FullSizeCost(&d->info);
     d->error.jump = nullptr;
+    m_nOrientation = ExifOrientationOf(&d->info);
     // Refused from the header alone, within the time it takes to read it: a picture of a kind the
     // reader cannot bring into 24-bit pixels, or one whose decode would exceed the budget.
     if (!SupportedComponents(m_nComponents) || m_nFullSizeCost > DecodeBudget()) {

@@ -88,6 +88,8 @@ public:
     bool m_bInvertCmyk = true;
     // Memory the last header read said a full-size decode of this picture takes (0: unknown).
     std::uint64_t m_nFullSizeCost = 0;
+    // The EXIF Orientation tag (1 to 8) of the file last opened for reading; 0 when it has none.
+    int m_nOrientation = 0;
 
 private:
     bool OpenForWriting();

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (build-fuzz/) and runs one of them on every core.
-# Usage: tools/fuzz.sh TARGET SECONDS      TARGET: jpeg_load or datafile
+# Usage: tools/fuzz.sh TARGET SECONDS      TARGET: jpeg_load, datafile or exif
 # New inputs go to build-fuzz/corpus/TARGET (the seeds in fuzz/corpus/TARGET stay small); crashes
 # and slow inputs land in fuzz/crashes/TARGET, where the replay test picks them up.
 # FUZZ_JOBS sets the number of processes (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?target: jpeg_load or datafile}
+target=${1:?target: jpeg_load, datafile or exif}
 seconds=${2:?seconds to run}
 tools/install-deps.sh fuzz
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

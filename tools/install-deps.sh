@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests or ./run need, only when one is missing.
 # Usage: tools/install-deps.sh [test|run|fuzz]
 set -euo pipefail
-want=(qt6-base-dev libjpeg-dev zlib1g-dev libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
+want=(qt6-base-dev libjpeg-dev libexif-dev pkgconf zlib1g-dev libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
       libbenchmark-dev clang-format desktop-file-utils appstream dpkg-dev file groff-base
       poppler-utils qt6-l10n-tools qt6-translations-l10n
       libcups2-dev)
