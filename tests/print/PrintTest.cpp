@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PdfPages.h"
 #include "app/ViewerDlg.h"
+#include "platform/DibDraw.h"
 #include "platform/MessageBox.h"
 #include "platform/Printing.h"
 #include "platform/System.h"
@@ -92,6 +94,37 @@ void WideAndTall(CFixtureDisk& disk) {
         .Picture("Images/Roll1/HiRes/Pic01.jpg", 1600, 1200, 1)
         .Picture("Images/Roll1/LoRes/Pic02.jpg", 120, 160, 2)
         .Picture("Images/Roll1/HiRes/Pic02.jpg", 1200, 1600, 2);
+}
+
+// The first position from `from` towards `to` (exclusive) where `at` reads `want`, or -1.
+int FirstPositionOf(const std::function<Rgb(int)>& at, int from, int to, Rgb want) {
+    const int step = from <= to ? 1 : -1;
+    for (int v = from; v != to; v += step) {
+        if (ColorNear(at(v), want)) {
+            return v;
+        }
+    }
+    return -1;
+}
+
+// Every fourth pixel of a rectangle of the window, as the screen shows it.
+std::vector<COLORREF> Pixels(CViewerDlg& dlg, const CRect& rc) {
+    std::vector<COLORREF> pixels;
+    for (int y = rc.top; y < rc.bottom; y += 4) {
+        for (int x = rc.left; x < rc.right; x += 4) {
+            pixels.push_back(TestGetPixel(&dlg, x, y));
+        }
+    }
+    return pixels;
+}
+
+// Where thumbnail i shows its picture inside its cell.
+CRect ThumbnailRect(CViewerDlg& dlg, int i) {
+    const CRect cell = dlg.m_cellRects[static_cast<std::size_t>(i)];
+    const CImageBuffer& image = dlg.m_pictures[static_cast<std::size_t>(i)].m_image;
+    CRect fitted = CPicture::AspectFit(cell, SIZE{image.Width(), image.Height()});
+    fitted.OffsetRect((cell.Width() - fitted.Width()) / 2, (cell.Height() - fitted.Height()) / 2);
+    return fitted;
 }
 
 class PrintTest : public ViewerTestBase {
@@ -260,8 +293,9 @@ TEST_F(PrintTest, EightBitDisplayPrintsFullColour) {
 
 // The index print of a landscape view area: on an upright page the sheet turns a quarter, the
 // first picture in the page's bottom-left corner, the roll running up the page and its rows to
-// the right; on a wide page it lies as on screen. Hidden pictures print; an unreadable one
-// leaves its square blank.
+// the right; on a wide page it lies as on screen. A square view area is not landscape: its
+// sheet lies upright on an upright page. Hidden pictures print; an unreadable one leaves its
+// square blank.
 TEST_F(PrintTest, IndexPrintLaysTheRollOutLikeTheGrid) {
     struct Cell {
         int nPicture; // 1-based roll position
@@ -271,33 +305,56 @@ TEST_F(PrintTest, IndexPrintLaysTheRollOutLikeTheGrid) {
         const char* name;
         bool bUpright;
         int nDepth; // of the display: 8 draws the thumbnails through the palette
+        SIZE view;
         Turn turn;
         std::vector<Cell> cells;
+        Extent first; // the first picture, 96 x 64, fitted into its square
+        Extent third; // the unreadable picture's square
     };
     const Case cases[] = {
         {"upright page, turned sheet",
          true,
          24,
+         {600, 400},
          Turn::Left,
          {{1, {189, 5827, 910, 6548}},
           {2, {189, 5002, 910, 5723}},
           {8, {189, 52, 910, 773}},
           {9, {1014, 5827, 1735, 6548}},
-          {36, {3489, 3352, 4210, 4073}}}},
+          {36, {3489, 3352, 4210, 4073}}},
+         {189 + 120, 5827, 910 - 120, 6548},
+         {189, 4177, 910, 4898}},
         {"wide page",
          false,
          24,
+         {600, 400},
          Turn::None,
          {{1, {52, 389, 773, 1110}},
           {2, {877, 389, 1598, 1110}},
           {8, {5827, 389, 6548, 1110}},
           {9, {52, 1214, 773, 1935}},
-          {36, {2527, 3689, 3248, 4410}}}},
+          {36, {2527, 3689, 3248, 4410}}},
+         {52, 389 + 120, 773, 1110 - 120},
+         {1702, 389, 2423, 1110}},
         {"upright page, 8-bit display",
          true,
          8,
+         {600, 400},
          Turn::Left,
-         {{1, {189, 5827, 910, 6548}}, {2, {189, 5002, 910, 5723}}, {9, {1014, 5827, 1735, 6548}}}},
+         {{1, {189, 5827, 910, 6548}}, {2, {189, 5002, 910, 5723}}, {9, {1014, 5827, 1735, 6548}}},
+         {189 + 120, 5827, 910 - 120, 6548},
+         {189, 4177, 910, 4898}},
+        {"upright page, square view area",
+         true,
+         24,
+         {600, 600},
+         Turn::None,
+         {{1, {50, 950, 750, 1650}},
+          {2, {850, 950, 1550, 1650}},
+          {7, {50, 1750, 750, 2450}},
+          {35, {3250, 4950, 3950, 5650}}},
+         {50, 950 + 117, 750, 1650 - 117},
+         {1650, 950, 2350, 1650}},
     };
     CFixtureDisk disk;
     disk.Roll(1, 36, CFixtureDisk::kLoRes)
@@ -310,9 +367,8 @@ TEST_F(PrintTest, IndexPrintLaysTheRollOutLikeTheGrid) {
         RunViewer(disk, [&](CViewerDlg& dlg) {
             ASSERT_EQ(dlg.m_nPictures, 36);
             ASSERT_TRUE(dlg.m_pictures[1].m_bHidden);
-            // The view area of the worked example: 600 x 400.
             const CRect view = dlg.m_rcView;
-            dlg.m_rcView = CRect(view.left, view.top, view.left + 600, view.top + 400);
+            dlg.m_rcView = CRect(view.left, view.top, view.left + c.view.cx, view.top + c.view.cy);
             Print(dlg, PdfAnswer(PrintChoice::AllPages, Pdf(), c.bUpright));
             dlg.m_rcView = view;
         });
@@ -328,15 +384,11 @@ TEST_F(PrintTest, IndexPrintLaysTheRollOutLikeTheGrid) {
                                box.bottom - box.top),
                       (cell.nPicture - 1) % 12 + 1);
         }
-        // The first picture, 96 x 64, fills its 721-pixel square's width (or height, turned)
-        // and shows its quadrants turned with the sheet.
-        const Extent first = c.bUpright ? ToRaster(189 + 120, 5827, 910 - 120, 6548)
-                                        : ToRaster(52, 389 + 120, 773, 1110 - 120);
+        // The first picture shows its quadrants turned with the sheet.
+        const Extent first = ToRaster(c.first.left, c.first.top, c.first.right, c.first.bottom);
         EXPECT_TRUE(QuadrantsMatch(page.Sampler(), first.left, first.top, first.right - first.left,
                                    first.bottom - first.top, c.turn));
-        // The unreadable third picture leaves its square blank.
-        const Extent third =
-            c.bUpright ? ToRaster(189, 4177, 910, 4898) : ToRaster(1702, 389, 2423, 1110);
+        const Extent third = ToRaster(c.third.left, c.third.top, c.third.right, c.third.bottom);
         for (int y = third.top; y < third.bottom; y += 4) {
             for (int x = third.left; x < third.right; x += 4) {
                 ASSERT_EQ(page.At(x, y), (Rgb{255, 255, 255})) << x << ", " << y;
@@ -416,6 +468,141 @@ TEST_F(PrintTest, PrinterErrors) {
         EXPECT_EQ(RecordedMessageBoxes()[0].text, c.message);
         EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Stop);
         EXPECT_EQ(RecordedMessageBoxes()[0].buttons, MbButtons::Ok);
+    }
+}
+
+// An index print on an upright page turns each picture a quarter to print it: afterwards the
+// grid draws a turned picture as it did before.
+TEST_F(PrintTest, IndexPrintLeavesTheGridAsItWas) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2, CFixtureDisk::kLoRes)
+        .ImgData("[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,90,0;100;0,0;0\r\n");
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        ASSERT_GT(dlg.m_rcView.Width(), dlg.m_rcView.Height()); // the sheet turns on the page
+        ASSERT_EQ(dlg.m_pictures[0].m_nRotation, 90);
+        const CRect cells[] = {dlg.m_cellRects[0], dlg.m_cellRects[1]};
+        std::vector<std::vector<COLORREF>> before;
+        for (const CRect& cell : cells) {
+            before.push_back(Pixels(dlg, cell));
+        }
+        Print(dlg, PdfAnswer(PrintChoice::AllPages, Pdf()));
+        dlg.Invalidate();
+        dlg.UpdateWindow();
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(Pixels(dlg, cells[i]), before[i]) << "picture " << i + 1;
+        }
+        EXPECT_EQ(dlg.m_pictures[0].m_nRotation, 90);
+    });
+    EXPECT_EQ(PdfInfoField(Pdf(), "Pages"), "1");
+}
+
+// A thumbnail zoomed and panned downwards prints the same part of its picture: the boundary
+// between the top and the bottom quadrants lies as far down the printed picture as down the
+// thumbnail.
+TEST_F(PrintTest, IndexPrintShowsThePartTheThumbnailShows) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1, CFixtureDisk::kLoRes)
+        .ImgData("[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,0,0;200;0,12;0\r\n");
+    double dShown = 0;
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        const CRect rc = ThumbnailRect(dlg, 0);
+        // An eighth in: the middle box of the zoomed picture starts further in.
+        const int x = rc.left + rc.Width() / 8;
+        const int y = FirstPositionOf([&](int v) { return ToRgb(TestGetPixel(&dlg, x, v)); },
+                                      rc.top, rc.bottom, kBottomLeftColor);
+        ASSERT_GT(y, rc.top);
+        dShown = static_cast<double>(y - rc.top) / rc.Height();
+        // The pan moved the boundary well away from the middle.
+        ASSERT_GT(std::abs(dShown - 0.5), 0.1) << dShown;
+        Print(dlg, PdfAnswer(PrintChoice::AllPages, Pdf(), false));
+    });
+    // The one picture is all the ink on the page; read it at the page's resolution.
+    PdfRaster page;
+    ASSERT_TRUE(RasterisePdf(Pdf(), kRasterDpi, page));
+    const Extent ink = InkExtent(page);
+    PdfRaster part;
+    const int left = static_cast<int>(ink.left / kToRaster);
+    const int top = static_cast<int>(ink.top / kToRaster);
+    ASSERT_TRUE(RasterisePdfPart(Pdf(), 600, left, top,
+                                 static_cast<int>(ink.right / kToRaster) - left,
+                                 static_cast<int>(ink.bottom / kToRaster) - top, part));
+    const int y = FirstPositionOf([&](int v) { return part.At(part.width / 8, v); }, 0, part.height,
+                                  kBottomLeftColor);
+    ASSERT_GT(y, 0);
+    // The pan grows by whole steps of scale only: the print may lie a picture row (of 32 shown)
+    // off the thumbnail, where a pan left out would put the boundary in the middle.
+    EXPECT_NEAR(static_cast<double>(y) / part.height, dShown, 0.05);
+}
+
+// The enlarged picture panned: the print moves it by the pan times the whole part of the change
+// of scale from the screen to the page. The screen's scale here makes that change end in a
+// fraction of at least one half, where rounding would move it by one pan more.
+TEST_F(PrintTest, PictureThePanGrowsByTheWholePartOfTheScaleOnly) {
+    CFixtureDisk disk;
+    disk.Picture("Images/Roll1/LoRes/Pic01.jpg", 160, 90)
+        .Picture("Images/Roll1/HiRes/Pic01.jpg", 1600, 900);
+    int nShift = 0;
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        ClickThumbnail(dlg, 0, true);
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        ClickButton(dlg, IDC_ZOOM_IN);
+        ClickButton(dlg, IDC_ZOOM_IN);
+        const SIZE step = dlg.m_viewPicture.ClampPanStep({60, 0}, dlg.m_rcPicture);
+        ASSERT_EQ(step.cx, 60);
+        dlg.ApplyViewChange(0, 0, step.cx, 0);
+        dlg.UpdateWindow();
+        // The picture fills the page's width: 4800 device pixels for its 1600 columns.
+        const double dChange = 4800.0 / 1600 / dlg.m_viewPicture.m_dBaseScale;
+        ASSERT_GE(dChange - std::floor(dChange), 0.5) << dChange;
+        nShift = dlg.m_viewPicture.m_nPanX * static_cast<int>(dChange);
+        Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
+    });
+    // Unmoved, the quadrants meet at the page's middle column; the picture (without its middle
+    // box) is 2700 device rows high from row 1950. Read along a row of the top quadrants.
+    const int nRow = 2625;
+    PdfRaster row;
+    ASSERT_TRUE(RasterisePdfPart(Pdf(), 600, 0, nRow, 4800, 1, row));
+    const int x = FirstPositionOf([&](int v) { return row.At(v, 0); }, 0, 4800, kTopRightColor);
+    EXPECT_NEAR(x, 2400 + nShift, 16) << "pan shift " << nShift;
+}
+
+// A picture whose visible part goes to the page in several bands prints every row in its place:
+// no paper shows at the joins, and the boundary between its quadrants, in the middle band, lies
+// where it belongs.
+TEST_F(PrintTest, PictureInBandsPrintsEveryRowInPlace) {
+    CFixtureDisk disk;
+    disk.Picture("Images/Roll1/LoRes/Pic01.jpg", 160, 100, 1)
+        .Picture("Images/Roll1/HiRes/Pic01.jpg", 2048, 1280, 1);
+    RecordStretchDIBits(true);
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+        Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
+    });
+    const std::vector<StretchDIBitsCall> calls = RecordedStretchDIBits();
+    RecordStretchDIBits(false);
+    ASSERT_FALSE(calls.empty());
+    // Bands of 512 rows: the whole picture went to the page.
+    EXPECT_EQ(calls.back().wSrc, 2048);
+    EXPECT_EQ(calls.back().hSrc, 1280);
+    // On the page the picture fills the width: 4800 x 3000 from row 1800; its top quadrants end
+    // at row 3300. A column of the left quadrants, from above the picture to below it.
+    PdfRaster column;
+    ASSERT_TRUE(RasterisePdfPart(Pdf(), 600, 1200, 1700, 1, 3200, column));
+    const Rgb white{255, 255, 255};
+    const struct {
+        int from, to;
+        Rgb want;
+    } spans[] = {
+        {1700, 1800, white},
+        {1800, 3300, kTopLeftColor},
+        {3300, 4800, kBottomLeftColor},
+        {4800, 4900, white},
+    };
+    for (const auto& span : spans) {
+        for (int y = span.from + 2; y < span.to - 2; ++y) {
+            ASSERT_TRUE(ColorNear(column.At(0, y - 1700), span.want))
+                << "row " << y << ": " << column.At(0, y - 1700);
+        }
     }
 }
 
