@@ -130,17 +130,40 @@ TEST_F(RollCopyTest, AFolderHoldingOnlyASubFolderIsWarnedAboutAndCancelPicksAgai
     EXPECT_FALSE(PathExists(out / "logo.jpg", false));
 }
 
-TEST_F(RollCopyTest, AFolderInsideTheRollIsRefused) {
-    CFixtureDisk disk;
-    MakeDisk(disk);
-    const std::string inside = disk.RollPath(5) + "/LoRes";
-    ScriptFileDialogs({inside, std::nullopt});
-    Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
-    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(RecordedMessageBoxes()[0].text,
-              FormatString(IDS_COPY_INTO_ROLL, inside, disk.RollPath(5)));
-    EXPECT_EQ(RecordedFileDialogs().size(), 2u);
-    EXPECT_FALSE(PathExists(inside + "/Roll5", false));
+// Copying into the roll folder, or a folder inside it, is refused and the picker asks again; a
+// folder beside the roll whose name merely starts with the roll folder's name takes the copy.
+TEST_F(RollCopyTest, OnlyTheRollFolderAndFoldersInsideItAreRefused) {
+    struct Case {
+        const char* name;
+        bool bRefused;
+    };
+    const Case cases[] = {
+        {"Images/Roll5/LoRes", true},
+        {"Images/Roll5", true},
+        {"Images/Roll5-backup", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDisk disk;
+        MakeDisk(disk);
+        disk.Folder("Images/Roll5-backup");
+        const std::string dest = disk / c.name;
+        ScriptFileDialogs({dest, std::nullopt});
+        ScriptMessageBoxes({});
+        Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
+        if (c.bRefused) {
+            ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+            EXPECT_EQ(RecordedMessageBoxes()[0].text,
+                      FormatString(IDS_COPY_INTO_ROLL, dest, disk.RollPath(5)));
+            EXPECT_EQ(RecordedFileDialogs().size(), 2u);
+            EXPECT_FALSE(PathExists(dest + "/Roll5", false));
+        } else {
+            EXPECT_TRUE(RecordedMessageBoxes().empty());
+            EXPECT_EQ(RecordedFileDialogs().size(), 1u);
+            EXPECT_TRUE(
+                SameFile(disk.RollPath(5) + "/HiRes/Pic02.jpg", dest + "/Roll5/HiRes/Pic02.jpg"));
+        }
+    }
 }
 
 TEST_F(RollCopyTest, ACopyErrorAsksAndNoStopsWithoutTheDataFile) {
@@ -211,12 +234,17 @@ TEST_F(RollCopyTest, TheProgressBarReachesTheTotalOfTheFilesAndTheirBytes) {
         }
         EXPECT_EQ(message.m_nTotal, total);
         EXPECT_EQ(message.m_nDone, total);
-        // The bar is filled to its right end on the window.
+        // The bar is filled to its right end on the window, inside its frame.
         const CRect bar = message.ProgressRect();
-        EXPECT_EQ(TestGetPixel(&message, bar.right - 2, (bar.top + bar.bottom) / 2),
-                  RGB(0, 120, 215));
-        EXPECT_EQ(TestGetPixel(&message, bar.left + 1, (bar.top + bar.bottom) / 2),
-                  RGB(0, 120, 215));
+        const int middle = (bar.top + bar.bottom) / 2;
+        EXPECT_EQ(TestGetPixel(&message, bar.right - 2, middle), RGB(0, 120, 215));
+        EXPECT_EQ(TestGetPixel(&message, bar.left + 1, middle), RGB(0, 120, 215));
+        for (const POINT frame :
+             {POINT{bar.right - 1, middle}, POINT{bar.left, middle}, POINT{bar.right - 2, bar.top},
+              POINT{bar.right - 2, bar.bottom - 1}}) {
+            EXPECT_EQ(TestGetPixel(&message, frame.x, frame.y), RGB(120, 120, 120))
+                << frame.x << ", " << frame.y;
+        }
         EXPECT_EQ(message.GetDlgItemText(IDC_MESSAGE_TEXT), "Copying files, please wait...");
     });
 }

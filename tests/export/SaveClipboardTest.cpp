@@ -321,34 +321,41 @@ TEST_F(ExportTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
     }
 }
 
+// On either display depth: on 8 bits the bitmap carries its colour table, and its pixel rows
+// start after it on the clipboard as in the file.
 TEST_F(ExportTest, ClipboardHoldsTheBitmapAndAPngFromTheButtonAndFromCtrlC) {
     CFixtureDisk disk;
     disk.Roll(1, 2);
     CTempFolder out;
-    ScriptFileDialogs({out / "same.bmp"});
-    Run(disk, [&](CViewerDlg& dlg) {
-        TurnZoomAndPan(dlg, 0);
-        ClickButton(dlg, IDC_SAVE);
-        const std::string saved = ReadWholeFile(out / "same.bmp");
-        const std::function<void()> triggers[] = {
-            [&] { ClickButton(dlg, IDC_CLIPBOARD); },
-            [&] {
-                TestKey(&dlg, 'C', true);
-                dlg.UpdateWindow();
-            },
-        };
-        for (const auto& trigger : triggers) {
-            EmptyClipboard();
-            trigger();
-            // The bitmap on the clipboard is the file Save writes.
-            EXPECT_EQ(AsString(GetClipboardData("image/bmp")), saved);
-            const std::string png = AsString(GetClipboardData("image/png"));
-            ASSERT_GE(png.size(), 24u);
-            EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-            EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x80\0\0\0\xC0", 8)); // 128 x 192
-        }
-        EXPECT_TRUE(RecordedMessageBoxes().empty());
-    });
+    for (int depth : {24, 8}) {
+        SCOPED_TRACE(depth);
+        ForceDisplayDepth(depth);
+        ScriptFileDialogs({out / "same.bmp"});
+        Run(disk, [&](CViewerDlg& dlg) {
+            TurnZoomAndPan(dlg, 0);
+            ClickButton(dlg, IDC_SAVE);
+            const std::string saved = ReadWholeFile(out / "same.bmp");
+            ASSERT_EQ(LE(saved, 28, 2), static_cast<std::uint32_t>(depth));
+            const std::function<void()> triggers[] = {
+                [&] { ClickButton(dlg, IDC_CLIPBOARD); },
+                [&] {
+                    TestKey(&dlg, 'C', true);
+                    dlg.UpdateWindow();
+                },
+            };
+            for (const auto& trigger : triggers) {
+                EmptyClipboard();
+                trigger();
+                // The bitmap on the clipboard is the file Save writes.
+                EXPECT_EQ(AsString(GetClipboardData("image/bmp")), saved);
+                const std::string png = AsString(GetClipboardData("image/png"));
+                ASSERT_GE(png.size(), 24u);
+                EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+                EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x80\0\0\0\xC0", 8)); // 128 x 192
+            }
+            EXPECT_TRUE(RecordedMessageBoxes().empty());
+        });
+    }
 }
 
 TEST_F(ExportTest, SaveAndCopyStopARunningSlideShowAndTheClipboardLetsItRun) {
