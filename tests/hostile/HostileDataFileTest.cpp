@@ -103,22 +103,42 @@ TEST_F(HostileDataFile, EveryNameRoundTripsAndTheFileNeverGrows) {
     // Plain names are written as they are, as every earlier data file has them.
     EXPECT_NE(first.find("\r\np.jpg=0,0,0,0,0,0,90,0;103;0,0;0\r\n"), std::string::npos);
     EXPECT_NE(first.find("\r\nCase.jpg=0,0,0,0,0,0,90,0;111;0,0;0\r\n"), std::string::npos);
+    // A blank at the end of a name would be lost to readers that trim: the key is escaped.
+    EXPECT_NE(first.find("\r\n\"trail.jpg \"=0,0,0,0,0,0,90,0;108;0,0;0\r\n"), std::string::npos)
+        << first;
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
+// Of keys differing only in case the first is the entry, and the next save drops the twin's
+// line, whether the save touches that picture or another one.
 TEST_F(HostileDataFile, KeysDifferingOnlyInCaseAreOneKeyTheFirstWins) {
-    m_folder.WriteFile("ImgData.ini", "[Roll1]\r\nIMG_0001.jpg=0,0,0,0,0,0,90,0;100;0,0;0\r\n"
-                                      "x.jpg=1\r\nimg_0001.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n");
-    CProfileFile profile = Profile();
-    ASSERT_TRUE(profile.LoadSection("1"));
-    EXPECT_EQ(profile.GetValue("img_0001.jpg"), "0,0,0,0,0,0,90,0;100;0,0;0");
-    profile.SetValue("img_0001.jpg", "0,0,0,0,0,0,180,0;100;0,0;0");
-    ASSERT_TRUE(profile.SaveSection());
-    EXPECT_EQ(ReadWholeFile(Data()),
-              "[Roll1]\r\nimg_0001.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\nx.jpg=1\r\n");
-    CProfileFile again = Profile();
-    ASSERT_TRUE(again.LoadSection("1"));
-    EXPECT_EQ(again.GetValue("IMG_0001.JPG"), "0,0,0,0,0,0,180,0;100;0,0;0");
+    struct Case {
+        const char* key; // the entry set before saving
+        const char* after;
+        const char* reread; // what the first twin's key reads after the save
+    };
+    const Case cases[] = {
+        {"img_0001.jpg", "[Roll1]\r\nimg_0001.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\nx.jpg=1\r\n",
+         "0,0,0,0,0,0,180,0;100;0,0;0"},
+        {"x.jpg",
+         "[Roll1]\r\nIMG_0001.jpg=0,0,0,0,0,0,90,0;100;0,0;0\r\n"
+         "x.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\n",
+         "0,0,0,0,0,0,90,0;100;0,0;0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        m_folder.WriteFile("ImgData.ini", "[Roll1]\r\nIMG_0001.jpg=0,0,0,0,0,0,90,0;100;0,0;0\r\n"
+                                          "x.jpg=1\r\nimg_0001.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n");
+        CProfileFile profile = Profile();
+        ASSERT_TRUE(profile.LoadSection("1"));
+        EXPECT_EQ(profile.GetValue("img_0001.jpg"), "0,0,0,0,0,0,90,0;100;0,0;0");
+        profile.SetValue(c.key, "0,0,0,0,0,0,180,0;100;0,0;0");
+        ASSERT_TRUE(profile.SaveSection());
+        EXPECT_EQ(ReadWholeFile(Data()), c.after);
+        CProfileFile again = Profile();
+        ASSERT_TRUE(again.LoadSection("1"));
+        EXPECT_EQ(again.GetValue("IMG_0001.JPG"), c.reread);
+    }
 }
 
 TEST_F(HostileDataFile, WhatIsNotADataFileIsUnreadableAndNeverWaitedOn) {

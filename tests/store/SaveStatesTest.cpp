@@ -33,14 +33,15 @@ protected:
         SetInstantSleep(false);
         SetLocalDataFolderForTest({});
     }
-    void OpenRoll(int roll) {
-        m_dlg.m_strRoot = m_disk.RootPath();
-        m_dlg.m_dataFile.Locate(m_dlg.m_strRoot);
-        m_dlg.m_nCurRoll = roll;
-        ASSERT_TRUE(m_dlg.ListPictures(m_disk.RollPath(roll) + "/LoRes"));
+    void OpenRoll(int roll) { OpenRoll(roll, m_dlg); }
+    void OpenRoll(int roll, CViewerDlg& dlg) {
+        dlg.m_strRoot = m_disk.RootPath();
+        dlg.m_dataFile.Locate(dlg.m_strRoot);
+        dlg.m_nCurRoll = roll;
+        ASSERT_TRUE(dlg.ListPictures(m_disk.RollPath(roll) + "/LoRes"));
         // The application's own restore; false without a data file or section, which leaves the
         // pictures their new-picture states.
-        m_dlg.RestorePictureStates();
+        dlg.RestorePictureStates();
     }
     std::string DataFile() const { return m_disk.RootPath() + "/ImgData.ini"; }
 
@@ -183,6 +184,38 @@ TEST_F(SaveStatesTest, SaveDataInTheEnlargedViewSavesTheCurrentPicture) {
         EXPECT_TRUE(m_dlg.m_pictures[0].m_bModified);
         EXPECT_TRUE(m_dlg.m_viewPicture.m_bHidden) << "the enlarged picture takes the state";
         EXPECT_EQ(RecordedSleeps(), std::vector<UINT>{2000u});
+    }
+}
+
+// Names that cannot stand as keys as they are, and names differing only in case, keep their own
+// states through the application's save and the next load of the roll.
+TEST_F(SaveStatesTest, AwkwardNamesAndCaseTwinsGetTheirStatesBack) {
+    const char* const names[] = {";c.jpg",    "[1].jpg",  "p=q.jpg",
+                                 " lead.jpg", "Case.jpg", "case.jpg"};
+    for (const char* name : names) {
+        m_disk.Picture(std::string("Images/Roll3/LoRes/") + name, 16, 16);
+    }
+    OpenRoll(3);
+    ASSERT_EQ(m_dlg.m_nPictures, 6);
+    std::vector<std::string> states;
+    for (int i = 0; i < 6; ++i) {
+        CPicture& picture = m_dlg.m_pictures[static_cast<std::size_t>(i)];
+        picture.SetRotation(90 * (i % 4));
+        if (i % 2 == 1) {
+            picture.ToggleHidden();
+        }
+        states.push_back(picture.FormatState());
+    }
+    ASSERT_TRUE(m_dlg.AnyModified());
+    EXPECT_EQ(m_dlg.SaveAllStates(CViewerDlg::kNoPrompt), SaveResult::Saved);
+
+    CViewerDlg next;
+    OpenRoll(3, next);
+    ASSERT_EQ(next.m_nPictures, 6);
+    for (int i = 0; i < 6; ++i) {
+        const CPicture& picture = next.m_pictures[static_cast<std::size_t>(i)];
+        EXPECT_EQ(picture.m_strSavedState, states[static_cast<std::size_t>(i)])
+            << picture.m_strFile;
     }
 }
 
