@@ -4,6 +4,7 @@
 #include "platform/DcImpl.h"
 #include "platform/GdiInternal.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -376,6 +377,18 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
 CSize CDC::GetTextExtent(const std::string& text) const {
     const QFontMetrics fm(m_impl->MakeFont());
     return {fm.horizontalAdvance(QString::fromLocal8Bit(text.c_str())), fm.height()};
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
+    if (tm == nullptr) {
+        return FALSE;
+    }
+    const QFont f = m_impl->MakeFont();
+    const QFontMetrics fm(f);
+    tm->tmHeight = fm.height();
+    tm->tmAveCharWidth = fm.averageCharWidth();
+    tm->tmWeight = QFontInfo(f).weight();
+    return TRUE;
 }
 
 BOOL CDC::BitBlt(int x, int y, int cx, int cy, CDC* src, int xSrc, int ySrc, UINT) {

@@ -57,6 +57,13 @@ struct LOGFONT {
     BYTE lfPitchAndFamily = 0;
     std::string lfFaceName;
 };
+// The measures of the face a device context's font realises to.
+struct TEXTMETRIC {
+    LONG tmHeight = 0;
+    LONG tmAveCharWidth = 0;
+    LONG tmWeight = 0; // of the face found, which may differ from the weight asked
+};
+
 // lfQuality values that ask for smoothed text; any other draws it unsmoothed.
 constexpr BYTE ANTIALIASED_QUALITY = 4;
 constexpr BYTE CLEARTYPE_QUALITY = 5;
@@ -134,6 +141,7 @@ public:
     BOOL LineTo(int x, int y);
     BOOL TextOut(int x, int y, const std::string& text);
     CSize GetTextExtent(const std::string& text) const;
+    BOOL GetTextMetrics(TEXTMETRIC* tm) const;
     BOOL BitBlt(int x, int y, int cx, int cy, CDC* src, int xSrc, int ySrc, UINT rop);
     COLORREF GetPixel(int x, int y) const;
 

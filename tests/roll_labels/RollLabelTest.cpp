@@ -114,3 +114,18 @@ TEST_F(RollLabels, LoadErrorTextInTheSameFontIsPureWhite) {
         EXPECT_EQ(other, 0) << "grey edges: the text is smoothed";
     });
 }
+
+// The labels' font asks for a weight below regular, which the classic desktop's faces do not
+// have: the regular face draws them, not a lighter one this system may hold.
+TEST_F(RollLabels, AWeightBelowRegularGetsTheRegularFace) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1).Roll(2, 1);
+    Run(disk, [](CViewerDlg& dlg) {
+        ASSERT_LT(dlg.m_font.GetLogFont().lfWeight, FW_NORMAL);
+        CClientDC dc(&dlg);
+        dc.SelectObject(&dlg.m_font);
+        TEXTMETRIC tm;
+        ASSERT_TRUE(dc.GetTextMetrics(&tm));
+        EXPECT_EQ(tm.tmWeight, FW_NORMAL);
+    });
+}
