@@ -161,6 +161,18 @@ TEST_F(CommandLineRun, FolderArgumentStartsThereFromAnyCurrentDirectory) {
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
+// A folder given with the option is the one the user chose: holding no pictures, it ends the
+// start with its messages and never offers the picker.
+TEST_F(CommandLineRun, AFolderGivenWithTheOptionIsNeverPickedAgain) {
+    CFixtureDisk empty, elsewhere;
+    empty.Folder("Images/Roll1");
+    ScriptFileDialogs({std::nullopt});
+    Run(elsewhere.Path(), {"--pick-folder", empty.Path()});
+    EXPECT_TRUE(RecordedFileDialogs().empty());
+    ASSERT_FALSE(RecordedMessageBoxes().empty());
+    EXPECT_EQ(RecordedMessageBoxes()[0].text.rfind("No images found in this directory:", 0), 0u);
+}
+
 TEST_F(CommandLineRun, MenuStartOffersThePickerOnlyWhereThereIsNothingToShow) {
     CFixtureDisk empty, rollWithoutPictures, plainPictures, rolls, chosen;
     rollWithoutPictures.Folder("Images/Roll1").File("Images/Roll1/notes.txt", "x");

@@ -25,17 +25,20 @@ using Splash = ViewerTestBase;
 using AboutBox = ViewerTestBase;
 
 // The whole start-up as the program runs it, `body` inside the main window's loop before its
-// first paint has necessarily run.
+// first paint has necessarily run. A start that never reached the loop is a test failure.
 void RunProgram(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& body) {
     CCurrentDirectory here(disk.Path());
     CViewerApp app;
+    bool bRan = false;
     PostTestAction([&] {
+        bRan = true;
         auto* dlg = static_cast<CViewerDlg*>(app.m_pMainWnd);
         body(*dlg);
         if (dlg->m_hWnd != nullptr && dlg->IsWindowVisible())
             dlg->EndDialog(IDCANCEL);
     });
     EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(bRan) << "the viewer did not start";
 }
 
 CRect WindowRect(CWnd& wnd) {
