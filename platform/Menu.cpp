@@ -3,6 +3,7 @@
 
 #include "platform/Menu.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -99,11 +100,15 @@ CMenu* CWnd::GetSystemMenu(BOOL) {
     }
     if (!m_impl->systemMenu) {
         m_impl->systemMenu = std::make_unique<CMenu>();
-        m_impl->systemMenu->AppendMenu(MF_STRING, SC_RESTORE, "&Restore");
-        m_impl->systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
-        m_impl->systemMenu->AppendMenu(MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+        // The window system's own items, in the words of Qt's window menu and its catalogues.
+        const auto item = [](const char* text) {
+            return QCoreApplication::translate("QMdiSubWindow", text).toStdString();
+        };
+        m_impl->systemMenu->AppendMenu(MF_STRING, SC_RESTORE, item("&Restore"));
+        m_impl->systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, item("Mi&nimize"));
+        m_impl->systemMenu->AppendMenu(MF_STRING, SC_MAXIMIZE, item("Ma&ximize"));
         m_impl->systemMenu->AppendMenu(MF_SEPARATOR);
-        m_impl->systemMenu->AppendMenu(MF_STRING, SC_CLOSE, "&Close");
+        m_impl->systemMenu->AppendMenu(MF_STRING, SC_CLOSE, item("&Close"));
     }
     return m_impl->systemMenu.get();
 }

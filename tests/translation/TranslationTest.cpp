@@ -112,12 +112,14 @@ TEST_F(TranslationTest, MessageBoxButtonsSpeakTheUsersLanguage) {
     }
 }
 
-// What a user reads in one language: a message with its insert, a tooltip, and the About box.
+// What a user reads in one language: a message with its insert, a tooltip, the About box and the
+// window system's own menu.
 struct ShownTexts {
     std::string loadError;
     std::string exitTip;
     std::string aboutCaption;
     std::vector<std::string> aboutLines; // every line the box shows
+    std::vector<std::string> systemMenu; // the items of its system menu
 };
 
 ShownTexts TextsShown() {
@@ -130,6 +132,12 @@ ShownTexts TextsShown() {
         for (CWnd* child : about.GetChildren()) {
             shown.aboutLines.push_back(TestShownText(child));
         }
+        ScriptSystemMenu(0);
+        TestKey(&about, VK_SPACE, false, true);
+        if (!RecordedSystemMenus().empty()) {
+            shown.systemMenu = RecordedSystemMenus().back();
+        }
+        StopScriptingSystemMenu();
         about.EndDialog(IDOK);
     });
     about.DoModal();
@@ -139,7 +147,7 @@ ShownTexts TextsShown() {
 TEST_F(TranslationTest, ProgramTextsSpeakTheUsersLanguage) {
     struct Case {
         std::vector<std::string> languages;
-        std::string loadError, exitTip, aboutCaption, aboutLine;
+        std::string loadError, exitTip, aboutCaption, aboutLine, restoreItem;
     };
     const std::string app = AfxGetAppName();
     const Case cases[] = {
@@ -147,27 +155,32 @@ TEST_F(TranslationTest, ProgramTextsSpeakTheUsersLanguage) {
          "Error loading image: Roll1/IMG_0001.jpg.",
          "Exit the program",
          "About " + app + "...",
-         "A viewer for rolls of photographs"},
+         "A viewer for rolls of photographs",
+         "&Restore"},
         {{"de_DE", "de"},
          "Fehler beim Laden des Bildes: Roll1/IMG_0001.jpg.",
          "Programm beenden",
          "Über " + app + "...",
-         "Ein Betrachter für Fotofilme"},
+         "Ein Betrachter für Fotofilme",
+         "Wieder&herstellen"},
         {{"fr"},
          "Erreur lors du chargement de l'image\u00a0: Roll1/IMG_0001.jpg.",
          "Quitter le programme",
          "À propos de " + app + "...",
-         "Une visionneuse de pellicules photo"},
+         "Une visionneuse de pellicules photo",
+         "&Restaurer"},
         {{"es"},
          "Error al cargar la imagen: Roll1/IMG_0001.jpg.",
          "Salir del programa",
          "Acerca de " + app + "...",
-         "Un visor de carretes de fotos"},
+         "Un visor de carretes de fotos",
+         "&Restaurar"},
         {{"it"},
          "Errore durante il caricamento dell'immagine: Roll1/IMG_0001.jpg.",
          "Esci dal programma",
          "Informazioni su " + app + "...",
-         "Un visualizzatore di rullini fotografici"},
+         "Un visualizzatore di rullini fotografici",
+         "&Ripristina"},
     };
     for (const Case& c : cases) {
         LoadTranslations(QUILLET_TRANSLATIONS_BUILT, "quillet", c.languages);
@@ -179,6 +192,8 @@ TEST_F(TranslationTest, ProgramTextsSpeakTheUsersLanguage) {
         EXPECT_NE(std::find(shown.aboutLines.begin(), shown.aboutLines.end(), c.aboutLine),
                   shown.aboutLines.end())
             << which << ": " << testing::PrintToString(shown.aboutLines);
+        ASSERT_FALSE(shown.systemMenu.empty()) << which;
+        EXPECT_EQ(shown.systemMenu.front(), c.restoreItem) << which;
     }
 }
 
