@@ -7,10 +7,14 @@ want=(qt6-base-dev libjpeg-dev libexif-dev pkgconf zlib1g-dev libgl-dev fonts-de
       poppler-utils qt6-l10n-tools qt6-translations-l10n
       libcups2-dev)
 if [[ "${1:-test}" == run ]]; then
-    want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds)
+    want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds locales)
 fi
 if [[ "${1:-test}" == fuzz ]]; then
     want+=(clang libclang-rt-dev)
+fi
+sudo=()
+if ((EUID != 0)); then
+    sudo=(sudo)
 fi
 missing=()
 for p in "${want[@]}"; do
@@ -18,11 +22,18 @@ for p in "${want[@]}"; do
 done
 if ((${#missing[@]})); then
     echo "installing: ${missing[*]}" >&2
-    sudo=()
-    if ((EUID != 0)); then
-        sudo=(sudo)
-    fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# ./run in another language (LANG=de_DE.UTF-8 ./run): the locale is generated when missing, so
+# that the C library and Qt agree with the viewer's texts.
+asked=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+if [[ "${1:-test}" == run && $asked == ?*_?*.[Uu][Tt][Ff]*8 ]]; then
+    name=${asked%%.*}
+    if ! locale -a 2>/dev/null | grep -qix "$name.utf-\?8"; then
+        echo "generating the locale $name.UTF-8" >&2
+        "${sudo[@]}" localedef -i "$name" -f UTF-8 "$name.UTF-8"
+    fi
 fi
