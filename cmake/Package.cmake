@@ -3,12 +3,16 @@
 set(CPACK_PACKAGE_NAME quillet)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for the photographs of a photo finisher's disc")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quillet shows the rolls of photographs that a photo finisher delivers as JPEG files on a\n"
-    "disc, or a folder they were copied to: a grid of thumbnails per roll, enlarged pictures\n"
-    "that can be turned, zoomed and panned, a slide show, printing, saving and roll copy.")
-set(QUILLET_MAINTAINER "Quillet developers <quillet@example.org>"
-    CACHE STRING "Maintainer field of the Debian package")
+# One string, not a list (a list would be joined with ';'); CPack indents the lines and marks the
+# empty one as a paragraph break.
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Quillet shows the rolls of photographs that a photo finisher delivers as JPEG
+files on a disc, or a folder they were copied to. Each roll is shown as a grid
+of thumbnails, and a picture opens enlarged to be turned, zoomed and panned.
+
+It also runs a slide show, prints a picture or an index print of the roll,
+saves a picture as JPEG or bitmap, copies it to the clipboard, and copies a
+whole roll with the pictures' view settings to another folder.]=])
 set(CPACK_PACKAGE_CONTACT ${QUILLET_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -32,7 +32,8 @@ target=$(readlink -f "$link" || true)
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for f in "$desktop" "$metainfo" "$prefix/share/man/man1/quillet.1.gz" \
-    "$prefix/share/doc/quillet/README.md" "$prefix/share/icons/hicolor/scalable/apps/$id.svg"; do
+    "$prefix/share/doc/quillet/README.md" "$prefix/share/doc/quillet/copyright" \
+    "$prefix/share/doc/quillet/changelog.gz" "$prefix/share/icons/hicolor/scalable/apps/$id.svg"; do
     [[ -s $f ]] || fail "missing ${f#"$prefix"/}"
 done
 
@@ -69,6 +70,27 @@ if [[ -s $metainfo ]]; then
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "metainfo does not launch $id.desktop"
     grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no screenshot"
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+        fail "metainfo does not give the project's licence"
+fi
+
+# The licence in Debian's machine-readable form, and the changelog whose newest entry is this
+# version and gives the metainfo's release date.
+copyright=$prefix/share/doc/quillet/copyright
+if [[ -s $copyright ]]; then
+    head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "copyright is not in the machine-readable format"
+    grep -qx 'License: GPL-3+' "$copyright" || fail "copyright does not give GPL-3+"
+fi
+if [[ -s $prefix/share/doc/quillet/changelog.gz ]]; then
+    changelog=$root/changelog
+    zcat "$prefix/share/doc/quillet/changelog.gz" >"$changelog"
+    version=$("$link" --version 2>&1)
+    [[ $(dpkg-parsechangelog -l "$changelog" -S Version) == "${version#quillet }" ]] ||
+        fail "the changelog's newest entry is not $version"
+    released=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+    grep -q "<release version=\"${version#quillet }\" date=\"$released\"/>" "$metainfo" ||
+        fail "metainfo's release is not the changelog's ${version#quillet } of $released"
 fi
 
 # The manual page renders without a warning.

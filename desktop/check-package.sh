@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Debian package with cpack and checks its control fields and contents.
+# Makes the Debian package with cpack and checks its control fields and contents, lintian's
+# verdict and the program's hardening.
 # Usage: check-package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -32,6 +33,15 @@ for lib in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets
 done
 [[ $depends == *qt6-translations-l10n* ]] || fail "Depends lacks qt6-translations-l10n: $depends"
 [[ $(field Recommends) == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland"
+# The long description is whole paragraphs: no list joined with ';', no line past 80 columns.
+description=$(field Description)
+if grep -q '^ *;' <<<"$description"; then
+    fail "the description has lines joined with ';': $description"
+fi
+if awk 'length > 80 { bad = 1 } END { exit !bad }' <<<"$description"; then
+    fail "the description has lines longer than 80 columns"
+fi
+(($(wc -l <<<"$description") >= 3)) || fail "no extended description: $description"
 
 listing=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/quillet ./usr/libexec/quillet/Viewer \
@@ -46,6 +56,18 @@ grep -q '^l.* ./usr/bin/quillet -> \.\./libexec/quillet/Viewer$' <<<"$listing" |
 if grep -v '^d' <<<"$listing" | grep -q -v ' \./usr/'; then
     fail "files outside /usr"
 fi
+
+# lintian as a distribution runs it: no error and no warning (overrides, if any, carry reasons).
+if ! verdict=$(lintian --fail-on error,warning "$deb" 2>&1); then
+    fail "lintian: $(grep -v 'root privileges' <<<"$verdict")"
+fi
+# The hardening Debian builds with, checked on the packaged program. Control-flow protection is
+# compiled in, but Debian 12's C start-up files (Scrt1.o, crti.o) carry no IBT/SHSTK note, so
+# the linker can mark no program with it there (/usr/bin/ls fails that test too).
+mkdir "$out/root"
+dpkg-deb -x "$deb" "$out/root"
+hardening=$(hardening-check --nocfprotection "$out/root/usr/libexec/quillet/Viewer" 2>&1) ||
+    fail "hardening-check: $hardening"
 
 if ((failures)); then
     exit 1

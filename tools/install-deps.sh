@@ -5,7 +5,7 @@ set -euo pipefail
 want=(qt6-base-dev libjpeg-dev libexif-dev pkgconf zlib1g-dev libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
       libbenchmark-dev clang-format desktop-file-utils appstream dpkg-dev file groff-base
       poppler-utils qt6-l10n-tools qt6-translations-l10n
-      libcups2-dev)
+      libcups2-dev lintian devscripts)
 if [[ "${1:-test}" == run ]]; then
     want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds locales)
 fi
