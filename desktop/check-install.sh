@@ -45,8 +45,8 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "icon $size: $(file -b "$png")"
     fi
 done
-grep -q '<svg .*viewBox="0 0 32 32"' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ||
-    fail "the scalable icon is no SVG of the 32 x 32 drawing"
+rsvg-convert "$prefix/share/icons/hicolor/scalable/apps/$id.svg" >/dev/null ||
+    fail "the scalable icon does not render"
 
 # The desktop entry: valid, names the installed command and icon, and opens folders.
 if [[ -s $desktop ]]; then

@@ -2,10 +2,10 @@
 # Installs the Debian packages the build, the tests or ./run need, only when one is missing.
 # Usage: tools/install-deps.sh [test|run|fuzz]
 set -euo pipefail
-want=(qt6-base-dev libjpeg-dev libexif-dev pkgconf zlib1g-dev libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
+want=(qt6-base-dev libjpeg-dev libexif-dev pkgconf libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
       libbenchmark-dev clang-format desktop-file-utils appstream dpkg-dev file groff-base
       poppler-utils qt6-l10n-tools qt6-translations-l10n
-      libcups2-dev lintian devscripts)
+      libcups2-dev lintian devscripts librsvg2-bin)
 if [[ "${1:-test}" == run ]]; then
     want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds locales)
 fi
