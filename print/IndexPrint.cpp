@@ -40,8 +40,11 @@ void CViewerDlg::PrintIndex(CDC* pDC) {
     const auto drawPage = [&] {
         const int n = static_cast<int>(std::min(cells.size(), m_pictures.size()));
         for (int i = 0; i < n; ++i) {
-            LoadThumbnail(i);
             CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
+            // The grid remembers a failed decode so as not to repeat it at every painting; a
+            // print is asked for once, so it tries again (the file may have been mended).
+            picture.m_bLoadFailed = false;
+            LoadThumbnail(i);
             if (!HoldsImage(picture)) {
                 continue; // its cell stays blank
             }
