@@ -15,6 +15,7 @@ std::mutex g_delayLock;
 std::string g_delayFragment;
 int g_delayMs = 0;
 int g_delayedDecodes = 0;
+std::vector<std::string> g_delayedPaths;
 
 void DelayForTests(const std::string& path) {
     int ms = 0;
@@ -23,6 +24,7 @@ void DelayForTests(const std::string& path) {
         if (!g_delayFragment.empty() && path.find(g_delayFragment) != std::string::npos) {
             ms = g_delayMs;
             ++g_delayedDecodes;
+            g_delayedPaths.push_back(path);
         }
     }
     if (ms > 0) {
@@ -80,11 +82,17 @@ void CPictureDecoder::DelayDecodesOf(const std::string& fragment, int ms) {
     g_delayFragment = fragment;
     g_delayMs = ms;
     g_delayedDecodes = 0;
+    g_delayedPaths.clear();
 }
 
 int CPictureDecoder::DelayedDecodes() {
     std::lock_guard lock(g_delayLock);
     return g_delayedDecodes;
+}
+
+std::vector<std::string> CPictureDecoder::DelayedPaths() {
+    std::lock_guard lock(g_delayLock);
+    return g_delayedPaths;
 }
 
 void CPictureDecoder::SetDisplay(bool trueColor, const LOGPALETTE256* palette) {

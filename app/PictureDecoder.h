@@ -61,6 +61,8 @@ public:
     // DelayedDecodes counts them since.
     static void DelayDecodesOf(const std::string& fragment, int ms);
     static int DelayedDecodes();
+    // Their files, in the order the decodes began.
+    static std::vector<std::string> DelayedPaths();
 
     struct Job;
 

@@ -5,11 +5,14 @@
 #include "support/ViewerHarness.h"
 
 #include "platform/MessageLoop.h"
+#include "platform/Printing.h"
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "platform/WorkerPool.h"
 #include "resources/Resources.h"
+#include "support/TempFolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -20,6 +23,7 @@ namespace {
 class DecodeAheadTest : public ViewerTest {
 protected:
     void TearDown() override {
+        StopScriptingPrintDialogs();
         CPictureDecoder::DelayDecodesOf({}, 0);
         CViewerDlg::s_nStandInPixels = kStandInPixels;
         ViewerTest::TearDown();
@@ -298,5 +302,166 @@ TEST_F(DecodeAheadTest, InputOnAStandInActsOnTheFullPicture) {
         const CRect& rc = dlg.m_rcPicture;
         EXPECT_TRUE(
             QuadrantsMatch(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height(), Turn::Left));
+    });
+}
+
+// A roll switch drops the old roll's work: of its queued decodes none begins after the switch
+// (those already begun end unwanted), and no full-size copy of its pictures is kept.
+TEST_F(DecodeAheadTest, ARollSwitchDropsTheOldRollsDecodes) {
+    CFixtureDisk disk;
+    disk.Roll(1, 36).Picture("Images/Roll2/LoRes/Pic01.jpg", 96, 64, 9);
+    const int workers = CWorkerPool().ThreadCount();
+    Run(disk, [workers](CViewerDlg& dlg) {
+        ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
+        CPictureDecoder::DelayDecodesOf("Roll1", 100);
+        // What the old roll's grid and enlarged view had asked for when the switch comes.
+        dlg.PrefetchNeighbours(1);
+        dlg.StartThumbnailDecodes();
+        const std::string neighbour = HiResOf(dlg, 2);
+        const CPicture old = dlg.m_pictures[2];
+        ASSERT_TRUE(dlg.m_decoder.HasFull(neighbour, old));
+        ASSERT_TRUE(dlg.LoadRoll(2));
+        EXPECT_FALSE(dlg.m_decoder.HasFull(neighbour, old));
+        // A worker may have taken a decode just before the switch without counting it yet.
+        const int begun = CPictureDecoder::DelayedDecodes();
+        dlg.m_decoder.WaitForWorkers();
+        EXPECT_LE(CPictureDecoder::DelayedDecodes(), begun + workers);
+    });
+}
+
+// At most two full-size copies are held: a picture that stands in while both neighbours of the
+// last one are held makes room by dropping the older neighbour.
+TEST_F(DecodeAheadTest, NeverMoreThanTwoFullSizeCopies) {
+    CFixtureDisk disk;
+    disk.Roll(1, 5);
+    Run(disk, [](CViewerDlg& dlg) {
+        CViewerDlg::s_nStandInPixels = 0; // the fixture's pictures are small
+        Open(dlg, 1);
+        dlg.m_decoder.WaitForWorkers();
+        for (int pass = 0; pass < 10 && dlg.m_viewPicture.m_strFile != HiResOf(dlg, 1); ++pass) {
+            PumpMessages(&dlg, {});
+            dlg.UpdateWindow();
+        }
+        ASSERT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1));
+        ASSERT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 0), dlg.m_pictures[0]));
+        ASSERT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 2), dlg.m_pictures[2]));
+        CPictureDecoder::DelayDecodesOf("HiRes/Pic05", 300); // held until counted
+        Open(dlg, 4);
+        ASSERT_TRUE(dlg.m_bStandIn);
+        int held = 0;
+        for (int k : {0, 2, 4}) {
+            held += dlg.m_decoder.HasFull(HiResOf(dlg, k), dlg.m_pictures[k]) ? 1 : 0;
+        }
+        EXPECT_EQ(held, 2);
+        EXPECT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 4), dlg.m_pictures[4]));
+    });
+}
+
+// A thumbnail that failed to decode is not decoded again at every painting of the grid (a
+// hostile file would be decoded again and again); a roll load, the index print and Reload try
+// it again, and a file mended since then shows.
+TEST_F(DecodeAheadTest, AFailedThumbnailIsTriedAgainOnlyWhenAsked) {
+    CTempFolder out;
+    struct Case {
+        const char* name;
+        std::function<void(CViewerDlg&)> retry;
+    };
+    const Case cases[] = {
+        {"a roll load", [](CViewerDlg& dlg) { ASSERT_TRUE(dlg.LoadRoll(1)); }},
+        {"the index print",
+         [&out](CViewerDlg& dlg) {
+             PrintDialogAnswer answer;
+             answer.choice = PrintChoice::AllPages;
+             answer.strOutputFile = out / "index.pdf";
+             answer.nDpi = 72;
+             ScriptPrintDialogs({answer});
+             ClickButton(dlg, IDC_PRINT);
+         }},
+        {"Reload",
+         [](CViewerDlg& dlg) {
+             Open(dlg, 1);
+             ClickButton(dlg, IDC_ROTATE_LEFT);
+             ClickButton(dlg, IDC_RELOAD);
+             ClickButton(dlg, IDC_VIEW);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDisk disk;
+        disk.Roll(1, 3).File("Images/Roll1/LoRes/Pic02.jpg", "not a picture");
+        Run(disk, [&](CViewerDlg& dlg) {
+            ASSERT_TRUE(dlg.m_pictures[1].m_bLoadFailed);
+            disk.Picture("Images/Roll1/LoRes/Pic02.jpg", CFixtureDisk::kLoResWidth,
+                         CFixtureDisk::kLoResHeight, 2); // mended
+            dlg.Invalidate(TRUE);
+            dlg.UpdateWindow();
+            EXPECT_FALSE(dlg.m_pictures[1].m_bLoaded) << "decoded again by a painting";
+            c.retry(dlg);
+            dlg.Invalidate(TRUE);
+            dlg.UpdateWindow();
+            ASSERT_TRUE(dlg.m_pictures[1].m_bLoaded);
+            const CRect image = ThumbnailImageRect(dlg, 1);
+            EXPECT_EQ(
+                MarkerAt(Backing(dlg), image.left, image.top, image.Width(), image.Height(), 30),
+                2);
+        });
+    }
+}
+
+// With more pictures than workers, the workers take the thumbnails in roll order: the first
+// picture's decode is among the first to begin, so the first thumbnail is ready first.
+TEST_F(DecodeAheadTest, ThumbnailDecodesBeginInRollOrder) {
+    const int workers = CWorkerPool().ThreadCount();
+    const int n = 2 * workers + 2;
+    CFixtureDisk disk;
+    disk.Roll(1, n, CFixtureDisk::kLoRes);
+    std::vector<CPicture> pictures(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        pictures[static_cast<std::size_t>(i)].m_strFile =
+            disk.RollPath(1) + "/LoRes/" + CFixtureDisk::PictureName(i + 1);
+    }
+    CPictureDecoder::DelayDecodesOf("/LoRes/", 20);
+    CPictureDecoder decoder;
+    decoder.StartThumbnails(pictures, n);
+    decoder.WaitForWorkers();
+    const std::vector<std::string> order = CPictureDecoder::DelayedPaths();
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(n));
+    const auto first = std::find(order.begin(), order.end(), pictures[0].m_strFile);
+    EXPECT_LT(first - order.begin(), workers);
+}
+
+// A picture above the stand-in size shows its thumbnail until its decode ends; below it, the
+// full picture is decoded at once.
+TEST_F(DecodeAheadTest, TheThumbnailStandsInAboveTheStandInSizeOnly) {
+    const std::int64_t pixels = std::int64_t{CFixtureDisk::kFullWidth} * CFixtureDisk::kFullHeight;
+    const struct {
+        std::int64_t limit;
+        bool bStandIn;
+    } cases[] = {{pixels - 1, true}, {pixels + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        CFixtureDisk disk;
+        disk.Roll(1, 2);
+        Run(disk, [&c](CViewerDlg& dlg) {
+            CViewerDlg::s_nStandInPixels = c.limit;
+            CPictureDecoder::DelayDecodesOf("HiRes/Pic01", 200);
+            ClickButton(dlg, IDC_VIEW);
+            EXPECT_EQ(dlg.m_bStandIn != FALSE, c.bStandIn);
+            EXPECT_EQ(dlg.m_viewPicture.m_strFile == HiResOf(dlg, 0), !c.bStandIn);
+        });
+    }
+}
+
+// In a show the picture decoded ahead is the next one it shows: a hidden one is passed over.
+TEST_F(DecodeAheadTest, AShowDecodesTheNextVisiblePictureAhead) {
+    CFixtureDisk disk;
+    disk.Roll(1, 4).ImgData("[Roll1]\r\nPic02.jpg=0,0,0,0,0,0,0,0;100;0,0;1\r\n");
+    Run(disk, [](CViewerDlg& dlg) {
+        ClickButton(dlg, IDC_PLAY);
+        ASSERT_TRUE(dlg.m_bSlideShow);
+        ASSERT_EQ(dlg.m_nCurPicture, 0);
+        ASSERT_TRUE(dlg.m_pictures[1].m_bHidden);
+        EXPECT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 2), dlg.m_pictures[2]));
+        EXPECT_FALSE(dlg.m_decoder.HasFull(HiResOf(dlg, 1), dlg.m_pictures[1]));
     });
 }
