@@ -19,7 +19,7 @@
 #include "support/FixtureDisk.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
-#include "support/ViewerRun.h"
+#include "support/ViewerHarness.h"
 
 namespace {
 
@@ -42,11 +42,6 @@ PrintDialogAnswer PdfAnswer(PrintChoice choice, const std::string& strFile, bool
 Extent ToRaster(int left, int top, int right, int bottom) {
     auto r = [](int v) { return static_cast<int>(v * kToRaster + 0.5); };
     return {r(left), r(top), r(right), r(bottom)};
-}
-
-void ClickButton(CViewerDlg& dlg, int id) {
-    TestClick(dlg.GetDlgItem(id), {5, 5});
-    dlg.UpdateWindow();
 }
 
 void ClickThumbnail(CViewerDlg& dlg, int i, bool bDouble = false) {
@@ -84,10 +79,6 @@ std::vector<std::string> CallNames() {
            << want.bottom << ")";
 }
 
-Rgb ToRgb(COLORREF c) {
-    return {GetRValue(c), GetGValue(c), GetBValue(c)};
-}
-
 // A roll of a wide and a tall picture, with full-size twins of 1600 x 1200 and 1200 x 1600.
 void WideAndTall(CFixtureDisk& disk) {
     disk.Picture("Images/Roll1/LoRes/Pic01.jpg", 160, 120, 1)
@@ -116,15 +107,6 @@ std::vector<COLORREF> Pixels(CViewerDlg& dlg, const CRect& rc) {
         }
     }
     return pixels;
-}
-
-// Where thumbnail i shows its picture inside its cell.
-CRect ThumbnailRect(CViewerDlg& dlg, int i) {
-    const CRect cell = dlg.m_cellRects[static_cast<std::size_t>(i)];
-    const CImageBuffer& image = dlg.m_pictures[static_cast<std::size_t>(i)].m_image;
-    CRect fitted = CPicture::AspectFit(cell, SIZE{image.Width(), image.Height()});
-    fitted.OffsetRect((cell.Width() - fitted.Width()) / 2, (cell.Height() - fitted.Height()) / 2);
-    return fitted;
 }
 
 class PrintTest : public ViewerTestBase {
@@ -505,7 +487,7 @@ TEST_F(PrintTest, IndexPrintShowsThePartTheThumbnailShows) {
         .ImgData("[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,0,0;200;0,12;0\r\n");
     double dShown = 0;
     RunViewer(disk, [&](CViewerDlg& dlg) {
-        const CRect rc = ThumbnailRect(dlg, 0);
+        const CRect rc = ThumbnailImageRect(dlg, 0);
         // An eighth in: the middle box of the zoomed picture starts further in.
         const int x = rc.left + rc.Width() / 8;
         const int y = FirstPositionOf([&](int v) { return ToRgb(TestGetPixel(&dlg, x, v)); },
