@@ -1,7 +1,7 @@
 # One static library per subsystem folder, made of every .cpp in it (but those named in
 # EXCLUDE), and of the EXTRA files of other folders that hold the same classes. DEPS are the
 # libraries of the layers below that docs/architecture.md lets the folder include.
-set(QUILLET_WARNINGS -Wall -Wextra -Werror)
+set(QUILLET_WARNINGS -Wall -Wextra -Wshadow -Werror)
 
 function(quillet_subsystem name)
     cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;EXTRA" ${ARGN})

@@ -321,11 +321,11 @@ bool CJpegFile::Read(CImageBuffer& buffer) {
     // The budget is checked before the first byte of pixels or coefficients is allocated; the
     // library's own limit stops whatever this estimate might have missed.
     const std::uint64_t budget = DecodeBudget();
-    const std::uint64_t target =
+    const std::uint64_t targetBytes =
         static_cast<std::uint64_t>(DibStride(buffer.m_rcAlloc.Width(), 24)) *
         static_cast<std::uint64_t>(std::max(buffer.m_rcAlloc.Height(), 0));
     const std::uint64_t cost =
-        CoefficientBytes(info) + RowBufferBytes(info, info->output_width) + target;
+        CoefficientBytes(info) + RowBufferBytes(info, info->output_width) + targetBytes;
     const bool multiScan = jpeg_has_multiple_scans(info) != FALSE;
     if (!SupportedComponents(components) || cost > budget || FullSizeCost(info) > budget) {
         d->error.jump = nullptr;

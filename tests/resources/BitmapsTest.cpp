@@ -65,8 +65,8 @@ TEST_P(BitmapResourceTest, ExistsWithItsSizeAndOnlyPaletteDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIds, BitmapResourceTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<BitmapCase>& info) {
-                             return "Id" + std::to_string(info.param.nId);
+                         [](const testing::TestParamInfo<BitmapCase>& param) {
+                             return "Id" + std::to_string(param.param.nId);
                          });
 
 TEST(BitmapResources, ListHoldsExactlyTheKnownIdsInOrder) {
