@@ -2,6 +2,8 @@
 
 #include "app/PictureDecoder.h"
 
+#include "platform/MessageLoop.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,21 +13,33 @@
 
 namespace {
 
+// How often the windows are painted while a thumbnail is waited for: once a frame.
+constexpr std::chrono::milliseconds kPaintInterval(16);
+
 std::mutex g_delayLock;
 std::string g_delayFragment;
 int g_delayMs = 0;
 int g_delayedDecodes = 0;
 std::vector<std::string> g_delayedPaths;
+std::vector<std::string> g_heldFragments;
+std::condition_variable g_released;
+
+bool HeldForTests(const std::string& path) {
+    return std::any_of(g_heldFragments.begin(), g_heldFragments.end(),
+                       [&](const std::string& f) { return path.find(f) != std::string::npos; });
+}
 
 void DelayForTests(const std::string& path) {
     int ms = 0;
     {
-        std::lock_guard lock(g_delayLock);
+        std::unique_lock lock(g_delayLock);
         if (!g_delayFragment.empty() && path.find(g_delayFragment) != std::string::npos) {
             ms = g_delayMs;
             ++g_delayedDecodes;
             g_delayedPaths.push_back(path);
         }
+        // Never for good: a test whose window never asks for the release fails instead of hanging.
+        g_released.wait_for(lock, std::chrono::seconds(5), [&] { return !HeldForTests(path); });
     }
     if (ms > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -83,6 +97,22 @@ void CPictureDecoder::DelayDecodesOf(const std::string& fragment, int ms) {
     g_delayMs = ms;
     g_delayedDecodes = 0;
     g_delayedPaths.clear();
+}
+
+void CPictureDecoder::HoldDecodesOf(std::vector<std::string> fragments) {
+    {
+        std::lock_guard lock(g_delayLock);
+        g_heldFragments = std::move(fragments);
+    }
+    g_released.notify_all();
+}
+
+void CPictureDecoder::ReleaseDecodesOf(const std::string& fragment) {
+    {
+        std::lock_guard lock(g_delayLock);
+        std::erase(g_heldFragments, fragment);
+    }
+    g_released.notify_all();
 }
 
 int CPictureDecoder::DelayedDecodes() {
@@ -144,7 +174,18 @@ bool CPictureDecoder::Matches(const Job& job, const std::string& path, const CPi
            job.strTransform == state.m_transform.m_strText;
 }
 
-void CPictureDecoder::Finish(Job& job) {
+void CPictureDecoder::Finish(Job& job, bool bKeepPainted) {
+    if (bKeepPainted) {
+        // A slow picture must not leave the screen black: a worker decodes it (its turn comes
+        // first, as the grid asks in order) while the windows are painted here.
+        std::unique_lock guard(job.lock);
+        while (!job.ended.wait_for(guard, kPaintInterval, [&job] { return job.bDone; })) {
+            guard.unlock();
+            ProcessPendingPaints();
+            guard.lock();
+        }
+        return;
+    }
     // Not started yet: run here rather than wait for a worker; started: wait for its end.
     if (!job.Run()) {
         std::unique_lock guard(job.lock);
@@ -189,7 +230,7 @@ bool CPictureDecoder::TakeThumbnail(int i, CPicture& picture) {
         Drop(*job); // made for another file or turn
         return false;
     }
-    Finish(*job);
+    Finish(*job, true);
     picture.TakeImage(job->picture);
     return true;
 }
@@ -251,7 +292,7 @@ bool CPictureDecoder::TakeFull(const std::string& path, const CPicture& rollPict
     }
     std::shared_ptr<Job> job = std::move(*it);
     m_full.erase(it);
-    Finish(*job);
+    Finish(*job, false);
     view.TakeImage(job->picture);
     return true;
 }

@@ -63,6 +63,10 @@ public:
     static int DelayedDecodes();
     // Their files, in the order the decodes began.
     static std::vector<std::string> DelayedPaths();
+    // Test seam: decodes of files whose path contains one of `fragments` wait until it is
+    // released (an empty list releases them all), 5 s at most.
+    static void HoldDecodesOf(std::vector<std::string> fragments);
+    static void ReleaseDecodesOf(const std::string& fragment);
 
     struct Job;
 
@@ -70,7 +74,9 @@ private:
     std::shared_ptr<Job> Start(const CPicture& source, const std::string& path, bool fullSize,
                                std::function<void()> notify);
     static bool Matches(const Job& job, const std::string& path, const CPicture& state);
-    static void Finish(Job& job);
+    // Runs the job here when no worker has started it, or waits for its end; bKeepPainted keeps
+    // the windows painted while it waits.
+    static void Finish(Job& job, bool bKeepPainted);
     // A job not started yet never will be; a running one ends into its own buffer.
     static void Drop(Job& job);
 

@@ -25,6 +25,8 @@ BOOL CViewerApp::InitInstance() {
     if (PathExists(dlg.m_splash.m_strFile, false) && dlg.m_splash.Create(&dlg)) {
         dlg.m_splash.ShowWindow(SW_SHOW);
         dlg.m_splash.BringWindowToTop();
+        // On screen before the start goes on: finding the rolls and the first decode take time.
+        dlg.m_splash.UpdateWindow();
     }
     dlg.DoModal();
     dlg.CloseSplash();

@@ -137,6 +137,7 @@ bool CreateFromTemplate(CDialog* dlg, UINT idTemplate, CWnd* parent) {
     auto* q = new WndWidget(dlg, parentWidget, flags);
     dlg->m_impl->widget = q;
     dlg->m_impl->isControl = false;
+    dlg->m_impl->owner = parent != nullptr ? TopLevel(parent) : nullptr;
     dlg->m_impl->hasSystemMenu = (tpl->style & WS_SYSMENU) != 0;
     const QFont font = DialogFont(tpl->fontName, tpl->pointSize);
     q->setFont(font);
@@ -194,6 +195,7 @@ INT_PTR CDialog::DoModal() {
             q->setWindowModality(Qt::WindowModal);
         }
         q->show();
+        RaiseOwnedWindows(this);
         if (m_pParentWnd != nullptr && IsLive(m_pParentWnd)) {
             // A box that asks for no place of its own opens centred over its owner, its frame
             // (known once shown) included.

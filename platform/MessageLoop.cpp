@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <algorithm>
 
 #include "platform/WindowImpl.h"
 
@@ -20,6 +21,11 @@ LoopState& S() {
 
 bool IsLive(const CWnd* w) {
     return w != nullptr && S().live.count(w) != 0;
+}
+
+bool IsPainting(const CWnd* w) {
+    return std::any_of(S().current.begin(), S().current.end(),
+                       [w](const MSG& m) { return m.hwnd == w && m.message == WM_PAINT; });
 }
 
 bool IsSelfOrChild(CWnd* w, CWnd* top) {
@@ -164,13 +170,10 @@ bool PumpMessages(CWnd* wnd, const std::function<void(const MSG&)>& hook) {
     return frame.count > 0;
 }
 
-BOOL GetInputState() {
-    ++S().holdDepth;
-    const bool outer = S().inputHeld;
-    S().inputHeld = false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    const bool input = S().inputHeld;
-    S().inputHeld = outer || input;
+namespace {
+
+// Once the outermost hold ends, what it kept back goes to the loop again, in its order.
+void EndHold() {
     --S().holdDepth;
     if (S().holdDepth == 0) {
         auto held = std::move(S().held);
@@ -181,5 +184,30 @@ BOOL GetInputState() {
             }
         }
     }
+}
+
+} // namespace
+
+BOOL GetInputState() {
+    ++S().holdDepth;
+    const bool outer = S().inputHeld;
+    S().inputHeld = false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const bool input = S().inputHeld;
+    S().inputHeld = outer || input;
+    EndHold();
     return input ? TRUE : FALSE;
+}
+
+void ProcessPendingPaints() {
+    ++S().holdDepth;
+    const bool outer = S().paintsRun;
+    S().paintsRun = true;
+    // Input is not even read: it waits in the window system's queue, in its order.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    S().paintsRun = outer;
+    EndHold();
+    if (S().paintWaitObserver) {
+        S().paintWaitObserver();
+    }
 }

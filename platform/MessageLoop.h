@@ -12,3 +12,8 @@ bool PumpMessages(CWnd* wnd, const std::function<void(const MSG&)>& hook);
 
 // True when mouse or keyboard input is waiting.
 BOOL GetInputState();
+
+// Brings what the windows have drawn to the screen while the caller waits for other work: runs
+// the window system's paints and the queued paints of windows that are not painting now. Input,
+// timers and posted messages stay queued for the loop, in their order.
+void ProcessPendingPaints();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/GdiInternal.h"
@@ -29,6 +30,26 @@ std::string TestShownText(CWnd* control) {
         return button->text().toLocal8Bit().toStdString();
     }
     return {};
+}
+
+COLORREF TestScreenPixel(CWnd* wnd, int x, int y) {
+    QPoint offset;
+    CWnd* top = IsLive(wnd) ? BackingOwner(wnd, &offset) : nullptr;
+    QWidget* q = top != nullptr ? W(top) : nullptr;
+    if (q == nullptr || q->screen() == nullptr) {
+        return 0;
+    }
+    const QImage image =
+        q->screen()->grabWindow(q->winId(), x + offset.x(), y + offset.y(), 1, 1).toImage();
+    if (image.isNull()) {
+        return 0;
+    }
+    const QColor c = image.pixelColor(0, 0);
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+void ObservePaintWaits(std::function<void()> observer) {
+    S().paintWaitObserver = std::move(observer);
 }
 
 void SetManualTimers(bool manual) {

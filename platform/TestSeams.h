@@ -47,6 +47,12 @@ SIZE TestBackingSize(CWnd* wnd);
 COLORREF TestGetDevicePixel(CWnd* wnd, int x, int y);
 // A pixel of a window as the window system renders it, its standard controls included.
 COLORREF TestRenderedPixel(CWnd* wnd, int x, int y);
+// A pixel of a window's client area as the screen shows it now: what has been flushed to the
+// window system, not what waits in the backing image.
+COLORREF TestScreenPixel(CWnd* wnd, int x, int y);
+// Runs observer each time the windows are painted while the user-interface thread waits for
+// other work (empty: none).
+void ObservePaintWaits(std::function<void()> observer);
 // The text a standard control shows on screen (a label's or a push button's).
 std::string TestShownText(CWnd* control);
 

@@ -21,6 +21,9 @@
 struct CWnd::Impl {
     QPointer<QWidget> widget; // a WndWidget
     CWnd* parent = nullptr;
+    // A top-level window's owner, named when it was made, whether the owner had a window then or
+    // not; only compared, never followed.
+    const CWnd* owner = nullptr;
     int id = 0;
     ControlKind kind = ControlKind::OwnerDrawButton;
     bool isControl = false;
@@ -86,6 +89,8 @@ struct LoopState {
     std::vector<PumpFrame*> pumps;
     int holdDepth = 0;
     bool inputHeld = false;
+    bool paintsRun = false; // the hold lets the queued paints of windows not painting now run
+    std::function<void()> paintWaitObserver;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
     CWnd* focus = nullptr;
     CWnd* capture = nullptr;
@@ -101,6 +106,8 @@ struct LoopState {
 // The state every window shares.
 LoopState& S();
 bool IsLive(const CWnd* w);
+// True while w's own paint runs (a paint inside it must wait).
+bool IsPainting(const CWnd* w);
 // True when w is top or one of its controls.
 bool IsSelfOrChild(CWnd* w, CWnd* top);
 // The dialog w belongs to (w itself when it is one).
@@ -138,6 +145,8 @@ QImage NewBacking(const QWidget* q, QSize size);
 QMargins FrameMargins(const QWidget* w);
 // Places the outer rectangle, frame included, of a top-level window.
 void SetOuterGeometry(CWnd* w, const QRect& outer);
+// The shown windows w owns go above it, as owned windows stay above their owner.
+void RaiseOwnedWindows(CWnd* w);
 // Asks the window for its size limits and caps the widget at the largest size it allows.
 void ApplySizeLimits(CWnd* w);
 

@@ -92,6 +92,21 @@ void SetOuterGeometry(CWnd* w, const QRect& outer) {
     OnClientResized(w, client);
 }
 
+void RaiseOwnedWindows(CWnd* w) {
+    QWindow* window = W(w) != nullptr ? W(w)->windowHandle() : nullptr;
+    for (const CWnd* o : S().live) {
+        QWidget* q = o->m_impl->owner == w && !o->m_impl->isControl ? W(o) : nullptr;
+        if (q == nullptr || !q->isVisible()) {
+            continue;
+        }
+        // A window made before its owner had one learns it now, so the desktop keeps it above.
+        if (q->windowHandle() != nullptr && window != nullptr) {
+            q->windowHandle()->setTransientParent(window);
+        }
+        q->raise();
+    }
+}
+
 void ApplySizeLimits(CWnd* w) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
@@ -286,6 +301,9 @@ BOOL CWnd::ShowWindow(int cmd) {
     default:
         if (!wasVisible) {
             q->show();
+            if (!m_impl->isControl) {
+                RaiseOwnedWindows(this);
+            }
             InvalidateRect(nullptr, TRUE);
         }
         break;

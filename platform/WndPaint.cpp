@@ -2,15 +2,22 @@
 // their parent, and the backing image flushed to the screen.
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPainter>
+#include <QWindow>
+#include <chrono>
+#include <thread>
 
 #include "platform/Gdi.h"
+#include "platform/MessageLoop.h"
 #include "platform/WindowImpl.h"
 
 using namespace winsys;
 
 namespace {
 bool g_validated = false;
+// How long a paint waits for a window just shown to reach the screen.
+constexpr int kExposeWaitMs = 250;
 } // namespace
 
 namespace winsys {
@@ -132,9 +139,28 @@ void CWnd::ValidateRect(const RECT* rc) {
 }
 
 void CWnd::UpdateWindow() {
-    if (!m_impl->update.isEmpty()) {
-        RunPaint(this);
+    if (m_impl->update.isEmpty()) {
+        return;
     }
+    RunPaint(this);
+    // The paint reaches the screen before the caller goes on. A window just shown is not on the
+    // screen until the window system says so: that is waited for, a short while at most.
+    QPoint offset;
+    CWnd* top = BackingOwner(this, &offset);
+    QWidget* q = top != nullptr && IsLive(top) ? W(top) : nullptr;
+    if (q == nullptr || !q->isVisible()) {
+        return;
+    }
+    const QDeadlineTimer deadline(kExposeWaitMs);
+    while (q->windowHandle() != nullptr && !q->windowHandle()->isExposed() &&
+           !deadline.hasExpired()) {
+        ProcessPendingPaints();
+        if (!IsLive(top)) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    q->repaint();
 }
 
 BOOL CWnd::GetUpdateRect(RECT* rc) const {

@@ -111,7 +111,8 @@ bool WndWidget::event(QEvent* e) {
     if (m_owner == nullptr || !IsLive(m_owner)) {
         return QWidget::event(e);
     }
-    if (S().holdDepth > 0 && IsHeldInHold(e->type())) {
+    const bool paintRuns = e->type() == kPaintRequest && S().paintsRun && !IsPainting(m_owner);
+    if (S().holdDepth > 0 && IsHeldInHold(e->type()) && !paintRuns) {
         S().inputHeld = S().inputHeld || IsInput(e->type());
         S().held.emplace_back(this, std::unique_ptr<QEvent>(e->clone()));
         e->accept();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AboutDlg.h"
+#include "app/PictureDecoder.h"
 #include "app/SplashDlg.h"
 #include "app/ViewerApp.h"
 #include "app/ViewerDlg.h"
@@ -150,6 +151,74 @@ TEST_F(Splash, ShownAtStartAndClosedOnceTheFirstThumbnailIsDrawn) {
         EXPECT_TRUE(dlg.IsWindowVisible());
     });
     EXPECT_TRUE(bShownAtStart);
+}
+
+namespace {
+
+// The splash picture and the "View" button as the screen shows them, not only as drawn.
+::testing::AssertionResult SplashAndButtonBarOnScreen(CViewerDlg& dlg) {
+    if (dlg.m_splash.GetSafeHwnd() == nullptr)
+        return ::testing::AssertionFailure() << "no splash window";
+    const ::testing::AssertionResult splash = QuadrantsMatch(
+        [&](int x, int y) {
+            const COLORREF c = TestScreenPixel(&dlg.m_splash, x, y);
+            return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+        },
+        0, 0, 400, 300);
+    if (!splash)
+        return splash;
+    CWnd* view = dlg.GetDlgItem(IDC_VIEW);
+    int nDrawn = 0, nDiffering = 0;
+    for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 26; ++x) {
+            const COLORREF shown = TestScreenPixel(view, x, y);
+            nDrawn += shown != RGB(0, 0, 0) ? 1 : 0;
+            nDiffering += shown != TestGetPixel(view, x, y) ? 1 : 0;
+        }
+    if (nDrawn < 100 || nDiffering > 0)
+        return ::testing::AssertionFailure()
+               << "the View button shows " << nDrawn << " drawn pixels, " << nDiffering
+               << " unlike its drawing";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(Splash, OnScreenWithTheButtonBarWhileTheFirstThumbnailDecodesAndGoneBeforeTheSecond) {
+    CFixtureDisk disk;
+    disk.Roll(1, 3).Splash(400, 300);
+    CPictureDecoder::HoldDecodesOf({"Pic01", "Pic02"});
+    int nFirstWaits = 0;
+    bool bFirstShown = false, bSecondSeen = false;
+    // Runs while the user-interface thread waits for a held decode.
+    ObservePaintWaits([&] {
+        auto* dlg =
+            AfxGetApp() != nullptr ? static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd) : nullptr;
+        if (dlg == nullptr || dlg->m_hWnd == nullptr || dlg->m_pictures.size() < 2)
+            return;
+        if (!dlg->m_pictures[0].m_image.HasPixels()) {
+            // The first decode is held until the screen shows the start (a few paints at most).
+            ::testing::AssertionResult shown = SplashAndButtonBarOnScreen(*dlg);
+            if (shown || ++nFirstWaits == 100) {
+                EXPECT_TRUE(shown);
+                bFirstShown = shown;
+                CPictureDecoder::ReleaseDecodesOf("Pic01");
+            }
+        } else if (!dlg->m_pictures[1].m_image.HasPixels() && !bSecondSeen) {
+            bSecondSeen = true;
+            EXPECT_EQ(dlg->m_splash.GetSafeHwnd(), nullptr);
+            const CRect cell = dlg->m_cellRects[0];
+            const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+            EXPECT_NE(TestGetPixel(dlg, x, y), RGB(0, 0, 0));
+            EXPECT_EQ(TestScreenPixel(dlg, x, y), TestGetPixel(dlg, x, y));
+            CPictureDecoder::ReleaseDecodesOf("Pic02");
+        }
+    });
+    RunProgram(disk, [](CViewerDlg& dlg) { dlg.UpdateWindow(); });
+    ObservePaintWaits({});
+    CPictureDecoder::HoldDecodesOf({});
+    EXPECT_TRUE(bFirstShown);
+    EXPECT_TRUE(bSecondSeen);
 }
 
 TEST_F(Splash, EscapeClosesItAndTheViewerGoesOn) {
