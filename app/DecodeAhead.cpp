@@ -92,7 +92,7 @@ void CViewerDlg::PrefetchNeighbours(int i) {
     m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
     m_decoder.KeepFull(paths);
     for (const auto& [k, path] : wanted) {
-        m_decoder.StartFull(path, m_pictures[static_cast<std::size_t>(k)], FullDecodedCall());
+        m_decoder.StartFull(path, m_pictures[static_cast<std::size_t>(k)], true, FullDecodedCall());
     }
 }
 
@@ -112,7 +112,7 @@ BOOL CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& standIn) {
         return FALSE;
     }
     m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
-    m_decoder.StartFull(path, picture, FullDecodedCall());
+    m_decoder.StartFull(path, picture, false, FullDecodedCall());
 
     // The thumbnail in the rectangle the full picture will have, with its zoom and pan.
     m_rcPicture = FitPictureRect(full.cx, full.cy);
@@ -136,7 +136,9 @@ void CViewerDlg::OnFullDecoded() {
         return;
     }
     const CPicture& picture = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
-    if (m_decoder.FullReady(HiResPath(picture.m_strFile), picture)) {
+    const std::string path = HiResPath(picture.m_strFile);
+    // A copy decoded ahead that found no room is no longer held: the paint decodes it anew.
+    if (m_decoder.FullReady(path, picture) || !m_decoder.HasFull(path, picture)) {
         InvalidateRect(&m_rcView, TRUE);
     }
 }

@@ -56,6 +56,8 @@ struct CPictureDecoder::Job {
     std::int32_t nRotation = 0;
     std::string strTransform;
     bool bFullSize = false;
+    // Decoding ahead: given up when it does not fit the budget beside the running decodes.
+    bool bAhead = false;
     bool bTrueColor = true;
     std::unique_ptr<LOGPALETTE256> pPalette;
     std::function<void()> notify;
@@ -64,9 +66,13 @@ struct CPictureDecoder::Job {
     std::condition_variable ended;
     bool bClaimed = false; // a worker or the user-interface thread runs it, or it was dropped
     bool bDone = false;
+    bool bNoRoom = false; // ended without decoding: the budget had no room for it
+    // Nobody will take it: a wait for the budget ends.
+    std::atomic<bool> bAbandoned{false};
 
     // Loads the picture unless someone else claimed it first; true when this call ran it.
-    bool Run() {
+    // `needed`: someone waits for it now, so it waits for room even when decoded ahead.
+    bool Run(bool needed) {
         {
             std::lock_guard guard(lock);
             if (bClaimed) {
@@ -75,10 +81,13 @@ struct CPictureDecoder::Job {
             bClaimed = true;
         }
         DelayForTests(path);
-        picture.Load(bFullSize, bTrueColor, pPalette.get());
+        const bool tried = picture.Load(bFullSize, bTrueColor, pPalette.get(),
+                                        SDecodeWait{needed || !bAhead, &bAbandoned}) ||
+                           picture.m_bLoadFailed;
         {
             std::lock_guard guard(lock);
             bDone = true;
+            bNoRoom = !tried;
         }
         ended.notify_all();
         return true;
@@ -143,6 +152,7 @@ void CPictureDecoder::SetDisplay(bool trueColor, const LOGPALETTE256* palette) {
 
 std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& source,
                                                              const std::string& path, bool fullSize,
+                                                             bool ahead,
                                                              std::function<void()> notify) {
     auto job = std::make_shared<Job>();
     // A fresh picture with the file and the view state, as the enlarged copy is prepared.
@@ -152,6 +162,7 @@ std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& sou
     job->nRotation = source.m_nRotation;
     job->strTransform = source.m_transform.m_strText;
     job->bFullSize = fullSize;
+    job->bAhead = ahead;
     job->bTrueColor = m_bTrueColor;
     if (m_pPalette != nullptr) {
         job->pPalette = std::make_unique<LOGPALETTE256>(*m_pPalette);
@@ -162,7 +173,7 @@ std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& sou
         std::lock_guard guard(job->lock);
     }
     m_pool.Start([this, job] {
-        if (job->Run() && job->notify) {
+        if (job->Run(false) && job->notify) {
             m_pool.PostBack(job->notify);
         }
     });
@@ -172,6 +183,14 @@ std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& sou
 bool CPictureDecoder::Matches(const Job& job, const std::string& path, const CPicture& state) {
     return job.path == path && job.nRotation == state.m_nRotation &&
            job.strTransform == state.m_transform.m_strText;
+}
+
+bool CPictureDecoder::Holds(Job& job, const std::string& path, const CPicture& state) {
+    if (!Matches(job, path, state)) {
+        return false;
+    }
+    std::lock_guard guard(job.lock);
+    return !job.bNoRoom;
 }
 
 void CPictureDecoder::Finish(Job& job, bool bKeepPainted) {
@@ -187,15 +206,19 @@ void CPictureDecoder::Finish(Job& job, bool bKeepPainted) {
         return;
     }
     // Not started yet: run here rather than wait for a worker; started: wait for its end.
-    if (!job.Run()) {
+    if (!job.Run(true)) {
         std::unique_lock guard(job.lock);
         job.ended.wait(guard, [&job] { return job.bDone; });
     }
 }
 
 void CPictureDecoder::Drop(Job& job) {
-    std::lock_guard guard(job.lock);
-    job.bClaimed = true;
+    {
+        std::lock_guard guard(job.lock);
+        job.bClaimed = true;
+    }
+    job.bAbandoned.store(true, std::memory_order_release);
+    CDecodeBudget::Shared().WakeWaiters();
 }
 
 void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int count) {
@@ -214,7 +237,7 @@ void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int
             Matches(*m_thumbnails[i], picture.m_strFile, picture)) {
             jobs[i] = std::move(m_thumbnails[i]); // already under way
         } else {
-            jobs[i] = Start(picture, picture.m_strFile, false, {});
+            jobs[i] = Start(picture, picture.m_strFile, false, false, {});
         }
     }
     AbandonThumbnails();
@@ -244,7 +267,7 @@ void CPictureDecoder::AbandonThumbnails() {
     m_thumbnails.clear();
 }
 
-void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPicture,
+void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPicture, bool ahead,
                                 std::function<void()> notify) {
     if (HasFull(path, rollPicture)) {
         return;
@@ -257,7 +280,7 @@ void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPic
         Drop(*m_full.front());
         m_full.erase(m_full.begin());
     }
-    m_full.push_back(Start(rollPicture, path, true, std::move(notify)));
+    m_full.push_back(Start(rollPicture, path, true, ahead, std::move(notify)));
 }
 
 void CPictureDecoder::KeepFull(const std::vector<std::string>& paths) {
@@ -273,26 +296,32 @@ void CPictureDecoder::KeepFull(const std::vector<std::string>& paths) {
 
 bool CPictureDecoder::HasFull(const std::string& path, const CPicture& rollPicture) const {
     return std::any_of(m_full.begin(), m_full.end(),
-                       [&](const auto& job) { return Matches(*job, path, rollPicture); });
+                       [&](const auto& job) { return Holds(*job, path, rollPicture); });
 }
 
 bool CPictureDecoder::FullReady(const std::string& path, const CPicture& rollPicture) const {
     return std::any_of(m_full.begin(), m_full.end(), [&](const auto& job) {
         std::lock_guard guard(job->lock);
-        return job->bDone && Matches(*job, path, rollPicture);
+        return job->bDone && !job->bNoRoom && Matches(*job, path, rollPicture);
     });
 }
 
 bool CPictureDecoder::TakeFull(const std::string& path, const CPicture& rollPicture,
                                CPicture& view) {
     auto it = std::find_if(m_full.begin(), m_full.end(),
-                           [&](const auto& job) { return Matches(*job, path, rollPicture); });
+                           [&](const auto& job) { return Holds(*job, path, rollPicture); });
     if (it == m_full.end()) {
         return false;
     }
     std::shared_ptr<Job> job = std::move(*it);
     m_full.erase(it);
     Finish(*job, false);
+    {
+        std::lock_guard guard(job->lock);
+        if (job->bNoRoom) {
+            return false; // given up while this call waited: the caller decodes it
+        }
+    }
     view.TakeImage(job->picture);
     return true;
 }

@@ -34,7 +34,9 @@ public:
 
     // Full-size copies (at most two): decodes `path` with the view state of `rollPicture`, as
     // the enlarged copy is prepared. `notify` runs on the user-interface thread when it ends.
-    void StartFull(const std::string& path, const CPicture& rollPicture,
+    // A copy decoded `ahead` of need is given up when it does not fit the decode budget beside
+    // the running decodes; it is then no longer held.
+    void StartFull(const std::string& path, const CPicture& rollPicture, bool ahead,
                    std::function<void()> notify = {});
     // Keeps only the copies of these paths (empty: none).
     void KeepFull(const std::vector<std::string>& paths);
@@ -72,12 +74,15 @@ public:
 
 private:
     std::shared_ptr<Job> Start(const CPicture& source, const std::string& path, bool fullSize,
-                               std::function<void()> notify);
+                               bool ahead, std::function<void()> notify);
     static bool Matches(const Job& job, const std::string& path, const CPicture& state);
+    // Matches, and was not given up for want of room.
+    static bool Holds(Job& job, const std::string& path, const CPicture& state);
     // Runs the job here when no worker has started it, or waits for its end; bKeepPainted keeps
     // the windows painted while it waits.
     static void Finish(Job& job, bool bKeepPainted);
-    // A job not started yet never will be; a running one ends into its own buffer.
+    // A job not started yet never will be; a running one ends into its own buffer, and one
+    // waiting for room on the budget stops waiting.
     static void Drop(Job& job);
 
     bool m_bTrueColor = true;

@@ -5,6 +5,7 @@
 
 #include "imaging/ImageBuffer.h"
 #include "imaging/TransformRecord.h"
+#include "jpeg/DecodeBudget.h"
 #include "platform/GdiTypes.h"
 #include "platform/Palette.h"
 
@@ -44,7 +45,10 @@ public:
     bool Turn(int angle, bool record);
 
     // Loading and drawing.
-    bool Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock);
+    // Waits for room on the shared decode budget as `wait` says; a load that got none leaves the
+    // picture as it was.
+    bool Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock,
+              const SDecodeWait& wait = {});
     bool SetImage(CImageBuffer& source);
     // Takes over the image side of a picture loaded elsewhere (a worker's own copy of this one):
     // image, palette data, header and the turn its load applied. `decoded` is left without them.

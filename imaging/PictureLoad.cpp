@@ -11,9 +11,12 @@ int RoundUpTo4(int v) {
     return (v + 3) & ~3;
 }
 
-// Decodes the picture's file into a 24-bit buffer at the smallest or the full size; false when
-// the file cannot be opened or decoded, or the memory for its pixels cannot be had.
-bool Decode(const std::string& path, bool fullSize, CImageBuffer& target) {
+// Decodes the picture's file into a 24-bit buffer at the smallest or the full size, once `room`
+// holds what the load takes on the shared budget. False when the file cannot be opened or
+// decoded, the memory for its pixels cannot be had, or the budget gave no room (then `room` says
+// why).
+bool Decode(const std::string& path, bool fullSize, CImageBuffer& target, const SDecodeWait& wait,
+            CDecodeReservation& room) {
     CJpegFile codec;
     if (!codec.Open(path, CJpegFile::modeRead)) {
         return false;
@@ -25,6 +28,11 @@ bool Decode(const std::string& path, bool fullSize, CImageBuffer& target) {
     }
     SIZE size = fullSize ? codec.m_sizes.Largest() : codec.m_sizes[0];
     codec.SetOutput(size, PixelRGB24);
+    room = CDecodeBudget::Shared().Reserve(codec.LoadCostAtOutput(), wait);
+    if (!room.Held()) {
+        codec.Close();
+        return false;
+    }
     target.SetFormat(nullptr, PixelBGR24);
     target.m_rcImage = CRect(0, 0, size.cx, size.cy);
     target.FitAllocRect();
@@ -36,13 +44,19 @@ bool Decode(const std::string& path, bool fullSize, CImageBuffer& target) {
 
 } // namespace
 
-bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock) {
+bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock,
+                    const SDecodeWait& wait) {
     if (m_strFile.empty()) {
         return false;
     }
-    m_bTrueColor = trueColor ? 1 : 0;
+    // Declared first, so it is given back after the decoded buffer and its copies are freed.
+    CDecodeReservation room;
     CImageBuffer decoded;
-    bool ok = Decode(m_strFile, fullSize, decoded);
+    bool ok = Decode(m_strFile, fullSize, decoded, wait, room);
+    if (!ok && room.GetOutcome() == CDecodeReservation::Outcome::NoRoom) {
+        return false; // not tried: the picture stays as it was
+    }
+    m_bTrueColor = trueColor ? 1 : 0;
     if (ok) {
         decoded.m_pOwner = this;
         if (!trueColor) {

@@ -7,7 +7,6 @@
 #include "jpeg/JpegGlue.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 // Every library call runs under a guard: error_exit destroys the library object and jumps back
@@ -16,11 +15,8 @@
 
 namespace {
 
-std::atomic<std::uint64_t> g_budgetForTest{0};
-
 std::uint64_t DecodeBudget() {
-    const std::uint64_t forTest = g_budgetForTest.load(std::memory_order_relaxed);
-    return forTest != 0 ? forTest : kDecodeBudget;
+    return CDecodeBudget::Shared().Limit();
 }
 
 std::uint64_t RoundUpTo4(std::uint64_t v) {
@@ -48,17 +44,28 @@ std::uint64_t CoefficientBytes(jpeg_decompress_struct* info) {
 // The decoder's row buffers for output rows of `width` pixels: a few groups of up to 16 rows per
 // component for the sample, upsampling and colour stages, and the codec's own row. Generous; it
 // only matters for pictures tens of thousands of pixels wide.
-std::uint64_t RowBufferBytes(const jpeg_decompress_struct* info, std::uint64_t width) {
-    const std::uint64_t components = static_cast<std::uint64_t>(std::max(info->num_components, 3));
+std::uint64_t RowBufferBytes(int numComponents, std::uint64_t width) {
+    const std::uint64_t components = static_cast<std::uint64_t>(std::max(numComponents, 3));
     return width * components * 16 * 8;
 }
 
-// What decoding the picture at full size and keeping it takes: the decoder with its pixels, or the
-// pixels and the copy a turn or the rounding to whole bitmap rows makes after the decoder is gone.
-std::uint64_t FullSizeCost(jpeg_decompress_struct* info) {
-    const std::uint64_t pixels = RoundUpTo4(info->image_width) * RoundUpTo4(info->image_height) * 3;
-    const std::uint64_t decoder = CoefficientBytes(info) + RowBufferBytes(info, info->image_width);
+std::uint64_t RowBufferBytes(const jpeg_decompress_struct* info, std::uint64_t width) {
+    return RowBufferBytes(info->num_components, width);
+}
+
+// What decoding a picture to width x height pixels and keeping it takes: the decoder with its
+// pixels, or the pixels and the copy a turn or the rounding to whole bitmap rows makes after the
+// decoder is gone.
+std::uint64_t LoadCost(std::uint64_t coefficients, int numComponents, std::uint64_t width,
+                       std::uint64_t height) {
+    const std::uint64_t pixels = RoundUpTo4(width) * RoundUpTo4(height) * 3;
+    const std::uint64_t decoder = coefficients + RowBufferBytes(numComponents, width);
     return std::max(decoder + pixels, 2 * pixels);
+}
+
+std::uint64_t FullSizeCost(jpeg_decompress_struct* info) {
+    return LoadCost(CoefficientBytes(info), info->num_components, info->image_width,
+                    info->image_height);
 }
 
 constexpr int kExifMarker = JPEG_APP0 + 1;
@@ -81,10 +88,6 @@ bool SupportedComponents(int components) {
 constexpr std::uint8_t kMissingRowGrey = 128;
 
 } // namespace
-
-void SetDecodeBudgetForTest(std::uint64_t bytes) {
-    g_budgetForTest.store(bytes, std::memory_order_relaxed);
-}
 
 void CSizeList::SortByWidth() {
     std::stable_sort(m_sizes.begin(), m_sizes.end(),
@@ -186,6 +189,7 @@ bool CJpegFile::Open(const std::string& path, unsigned flags, int* error) {
     m_nComponents = static_cast<std::uint16_t>(d->info.num_components);
     m_nScaleDenom = 1;
     m_nFullSizeCost = FullSizeCost(&d->info);
+    m_nCoefficientBytes = CoefficientBytes(&d->info);
     d->error.jump = nullptr;
     m_nOrientation = ExifOrientationOf(&d->info);
     // Refused from the header alone, within the time it takes to read it: a picture of a kind the
@@ -255,6 +259,16 @@ bool CJpegFile::SetOutput(SIZE size, int format) {
         width /= 2;
     }
     return true;
+}
+
+std::uint64_t CJpegFile::LoadCostAtOutput() const {
+    // The library's scaled size: each side divided, rounded up.
+    const auto scaled = [this](std::uint64_t side) {
+        const std::uint64_t denom = static_cast<std::uint64_t>(std::max(m_nScaleDenom, 1));
+        return (side + denom - 1) / denom;
+    };
+    return LoadCost(m_nCoefficientBytes, m_nComponents, scaled(m_nImageWidth),
+                    scaled(m_nImageHeight));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "imaging/ImageBuffer.h"
 #include "jpeg/CodecFile.h"
+#include "jpeg/DecodeBudget.h"
 #include "platform/GdiTypes.h"
 
 #include <cstdint>
@@ -13,19 +14,6 @@
 
 struct SJpegCompressor;
 struct SJpegDecompressor;
-
-// The memory one picture may take to be decoded and shown: the decoder's own buffers (a
-// progressive or multi-scan file keeps every coefficient of the picture until its last scan), the
-// decoded pixels and the one copy a turn or the bitmap rounding makes of them. A picture whose
-// full-size decode would need more fails to load, like a corrupt file, before anything is
-// allocated; a thumbnail of it is refused as well, so that the grid never shows a picture that
-// cannot be enlarged. 1 GiB holds any 100-megapixel photograph (about 600 MB for a baseline
-// one, 900 MB for a progressive one without chroma subsampling) and refuses a few hundred
-// bytes that declare a picture of gigapixels.
-constexpr std::uint64_t kDecodeBudget = std::uint64_t{1} << 30;
-
-// Test and fuzzing seam: a smaller budget in place of kDecodeBudget (0: back to it).
-void SetDecodeBudgetForTest(std::uint64_t bytes);
 
 // Sizes at which a picture can be decoded (or the one size it is written at).
 class CSizeList {
@@ -64,6 +52,9 @@ public:
     bool Open(const std::string& path, unsigned flags, int* error = nullptr);
     void BuildSizeList();
     bool SetOutput(SIZE size, int format);
+    // What loading the picture at the output size takes, the decoder's buffers and the copies
+    // made after it included: the reservation a decode makes on the shared budget.
+    std::uint64_t LoadCostAtOutput() const;
     bool Read(CImageBuffer& buffer);
     // Closes the file. After writing, true only when the complete file took the target's place.
     bool Close();
@@ -90,6 +81,8 @@ public:
     std::uint64_t m_nFullSizeCost = 0;
     // The EXIF Orientation tag (1 to 8) of the file last opened for reading; 0 when it has none.
     int m_nOrientation = 0;
+    // The whole-picture coefficient buffer a multi-scan file needs at any output size.
+    std::uint64_t m_nCoefficientBytes = 0;
 
 private:
     bool OpenForWriting();

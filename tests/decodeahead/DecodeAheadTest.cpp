@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -463,5 +464,66 @@ TEST_F(DecodeAheadTest, AShowDecodesTheNextVisiblePictureAhead) {
         ASSERT_TRUE(dlg.m_pictures[1].m_bHidden);
         EXPECT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 2), dlg.m_pictures[2]));
         EXPECT_FALSE(dlg.m_decoder.HasFull(HiResOf(dlg, 1), dlg.m_pictures[1]));
+    });
+}
+
+namespace {
+
+// Another decode holds the whole shared budget while it lives.
+CDecodeReservation HoldWholeBudget() {
+    CDecodeBudget& budget = CDecodeBudget::Shared();
+    return budget.Reserve(budget.Limit());
+}
+
+// True when the pool has no decode left but those waiting for room on the budget.
+bool OnlyWaitersLeft(CViewerDlg& dlg) {
+    while (dlg.m_decoder.Busy() && CDecodeBudget::Shared().WaitingCount() == 0) {
+        std::this_thread::yield();
+    }
+    return CDecodeBudget::Shared().WaitingCount() != 0;
+}
+
+} // namespace
+
+TEST_F(DecodeAheadTest, ANeighbourWithoutRoomIsNotDecodedAheadAndShowsWhenWanted) {
+    CFixtureDisk disk;
+    disk.Roll(1, 3);
+    Run(disk, [](CViewerDlg& dlg) {
+        Open(dlg, 0);
+        dlg.m_decoder.WaitForWorkers();
+        {
+            CDecodeReservation elsewhere = HoldWholeBudget();
+            ClickButton(dlg, IDC_NEXT); // picture 1 from its copy; 2 and 0 ahead find no room
+            EXPECT_FALSE(OnlyWaitersLeft(dlg));
+            EXPECT_FALSE(dlg.m_decoder.HasFull(HiResOf(dlg, 2), dlg.m_pictures[2]));
+        }
+        ClickButton(dlg, IDC_NEXT);
+        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 2));
+        EXPECT_TRUE(SameAsFreshDecode(dlg));
+        const CRect& rc = dlg.m_rcPicture;
+        EXPECT_EQ(MarkerAt(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height()), 3);
+    });
+}
+
+TEST_F(DecodeAheadTest, AStandInWhoseDecodeAheadFoundNoRoomStillGivesWayToTheFullPicture) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    Run(disk, [](CViewerDlg& dlg) {
+        CPictureDecoder::DelayDecodesOf("HiRes/Pic02", 300);
+        Open(dlg, 0); // picture 1 decoded ahead, held back until the budget is full
+        CViewerDlg::s_nStandInPixels = 0;
+        {
+            CDecodeReservation elsewhere = HoldWholeBudget();
+            ClickButton(dlg, IDC_NEXT);
+            ASSERT_NE(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1)); // the stand-in is shown
+            EXPECT_FALSE(OnlyWaitersLeft(dlg));
+        }
+        for (int pass = 0; pass < 10 && dlg.m_viewPicture.m_strFile != HiResOf(dlg, 1); ++pass) {
+            PumpMessages(&dlg, {}); // the event loop, without input
+            dlg.UpdateWindow();
+            dlg.m_decoder.WaitForWorkers();
+        }
+        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1));
+        EXPECT_TRUE(SameAsFreshDecode(dlg));
     });
 }

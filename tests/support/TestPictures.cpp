@@ -117,7 +117,7 @@ std::vector<std::uint8_t> MakeTestPixels(int width, int height, int marker) {
     return rgb;
 }
 
-std::string EncodeTestJpeg(int width, int height, int marker, int quality) {
+std::string EncodeTestJpeg(int width, int height, int marker, int quality, bool progressive) {
     std::vector<std::uint8_t> rgb = MakeTestPixels(width, height, marker);
     jpeg_compress_struct cinfo{};
     ErrorManager err{};
@@ -142,6 +142,9 @@ std::string EncodeTestJpeg(int width, int height, int marker, int quality) {
     // No chroma subsampling: the quadrant edges stay sharp.
     cinfo.comp_info[0].h_samp_factor = 1;
     cinfo.comp_info[0].v_samp_factor = 1;
+    if (progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = &rgb[static_cast<size_t>(cinfo.next_scanline) * width * 3];

@@ -54,8 +54,9 @@ int MarkerAt(const PixelSampler& sample, int left, int top, int width, int heigh
 // The RGB pixels of a test picture, before coding.
 std::vector<std::uint8_t> MakeTestPixels(int width, int height, int marker = 0);
 
-// A test picture coded as a baseline JPEG file (4:4:4) through libjpeg.
-std::string EncodeTestJpeg(int width, int height, int marker = 0, int quality = 95);
+// A test picture coded as a baseline (or progressive) JPEG file (4:4:4) through libjpeg.
+std::string EncodeTestJpeg(int width, int height, int marker = 0, int quality = 95,
+                           bool progressive = false);
 
 // A JPEG file decoded through libjpeg to RGB.
 struct DecodedPicture {
