@@ -17,3 +17,8 @@ foreach(flag -fstack-clash-protection -fcf-protection)
     endif()
 endforeach()
 add_link_options(LINKER:-z,relro LINKER:-z,now)
+
+# The package check asks hardening-check for all of it only where all of it was built.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(QUILLET_HARDENED ON)
+endif()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package with cpack and checks its control fields and contents, lintian's
-# verdict and the program's hardening.
-# Usage: check-package.sh BUILD_DIR
+# verdict and, for a hardened build (not the sanitizer or Debug ones), the program's hardening.
+# Usage: check-package.sh BUILD_DIR [--hardened]
 set -euo pipefail
 build=$1
+hardened=${2:-}
 out=$(mktemp -d /tmp/quillet-deb.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 ||
@@ -64,10 +65,12 @@ fi
 # The hardening Debian builds with, checked on the packaged program. Control-flow protection is
 # compiled in, but Debian 12's C start-up files (Scrt1.o, crti.o) carry no IBT/SHSTK note, so
 # the linker can mark no program with it there (/usr/bin/ls fails that test too).
-mkdir "$out/root"
-dpkg-deb -x "$deb" "$out/root"
-hardening=$(hardening-check --nocfprotection "$out/root/usr/libexec/quillet/Viewer" 2>&1) ||
-    fail "hardening-check: $hardening"
+if [[ $hardened == --hardened ]]; then
+    mkdir "$out/root"
+    dpkg-deb -x "$deb" "$out/root"
+    hardening=$(hardening-check --nocfprotection "$out/root/usr/libexec/quillet/Viewer" 2>&1) ||
+        fail "hardening-check: $hardening"
+fi
 
 if ((failures)); then
     exit 1
