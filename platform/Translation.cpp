@@ -38,6 +38,10 @@ bool IsPlainC(const std::string& language) {
 }
 
 std::unique_ptr<QTranslator> Load(const QString& folder, const QString& file) {
+    // No folder is no catalogue, never one from the current directory (a disc's).
+    if (folder.isEmpty()) {
+        return nullptr;
+    }
     auto t = std::make_unique<QTranslator>();
     const QString path = QDir(folder).filePath(file + QStringLiteral(".qm"));
     return QFileInfo::exists(path) && t->load(path) ? std::move(t) : nullptr;

@@ -16,6 +16,8 @@
 #include "platform/TestSeams.h"
 #include "platform/Translation.h"
 #include "resources/Strings.h"
+#include "support/FixtureDisk.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -230,6 +232,16 @@ TEST_F(TranslationTest, AnUnfinishedCatalogueFallsBackToEnglishTextByText) {
     EXPECT_EQ(FormatString(IDS_LOAD_ERROR, "a.jpg"), "Fehler beim Laden des Bildes: a.jpg.");
     EXPECT_EQ(LoadString(IDS_TIP_NEXT), "Next image");       // begun, left empty
     EXPECT_EQ(LoadString(IDS_TIP_EXIT), "Exit the program"); // not in the catalogue
+}
+
+TEST_F(TranslationTest, NoCatalogueFolderNeverReadsTheCurrentDirectory) {
+    // A disc the viewer starts on may hold files of any name.
+    CTempFolder disc;
+    disc.WriteFile("quillet_de.qm",
+                   ReadWholeFile(std::string(QUILLET_TRANSLATIONS_BUILT) + "/quillet_de.qm"));
+    CCurrentDirectory here(disc.Path());
+    EXPECT_TRUE(LoadTranslations({}, "quillet", {"de"}).empty());
+    EXPECT_EQ(LoadString(IDS_TIP_EXIT), "Exit the program");
 }
 
 TEST_F(TranslationTest, CommandLineSpeaksTheUsersLanguage) {
