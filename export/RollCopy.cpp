@@ -12,6 +12,7 @@
 #include "state/ProfileFile.h"
 #include "util/PathUtil.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -51,6 +52,30 @@ bool HoldsAnyEntry(const std::string& folder) {
         }
     }
     return false;
+}
+
+// True when no folder from `root` down to `folder` (below `root`) is a link: a copy never writes
+// through one into a folder elsewhere. errno is ELOOP when one is.
+bool NoLinkBetween(const std::string& root, const std::string& folder) {
+    std::string path = root;
+    const std::string rest = folder.size() > root.size() ? folder.substr(root.size()) : "";
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string::npos) {
+            end = rest.size();
+        }
+        if (end > start) {
+            path = JoinPath(path, rest.substr(start, end - start));
+            std::error_code ec;
+            if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
+                errno = ELOOP;
+                return false;
+            }
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 void CopyIfPresent(const std::string& source, const std::string& target) {
@@ -143,7 +168,10 @@ CopyResult CViewerDlg::CopyFolderTree(const std::string& strSource, const std::s
     };
 
     for (const std::string& folder : folders) {
-        CreateFolderPath(JoinPath(strDest, relative(folder)));
+        const std::string target = JoinPath(strDest, relative(folder));
+        if (NoLinkBetween(strDest, target)) {
+            CreateFolderPath(target);
+        }
     }
 
     // The progress counts the bytes to copy, known before the first file is copied.
@@ -165,12 +193,13 @@ CopyResult CViewerDlg::CopyFolderTree(const std::string& strSource, const std::s
         const std::string target = JoinPath(strDest, relative(source));
         std::string strFolder, strName;
         SplitPath(target, strFolder, strName);
-        CreateFolderPath(strFolder);
-        ClearReadOnly(target);
-        if (CopyFile(source, target, false)) {
-            // A copy from a disc arrives read-only; the copy is the user's to change.
-            ClearReadOnly(target);
-        } else {
+        // A copy from a disc would arrive read-only; the copy is the user's to change. An odd
+        // entry (a link, a FIFO, a device) is not copied and is asked about like any failure.
+        const bool bInside = NoLinkBetween(strDest, strFolder);
+        if (bInside) {
+            CreateFolderPath(strFolder);
+        }
+        if (!bInside || !CopyFile(source, target, false, true)) {
             const std::string strError = LastErrorText();
             const std::string strLine = FormatString(IDS_COPY_FILE_ERROR, source, target);
             if (AfxMessageBox(IDS_CONTINUE_COPYING, MbIcon::Question, MbButtons::YesNo, strLine,

@@ -214,6 +214,10 @@ std::vector<FindEntry> FindFiles(const std::string& pattern) {
         FindEntry entry;
         entry.path = Append(folder, name);
         entry.bDirectory = EntryIsDirectory(entry.path, e);
+        struct stat own;
+        entry.bLink =
+            e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN &&
+                                    ::lstat(entry.path.c_str(), &own) == 0 && S_ISLNK(own.st_mode));
         entry.name = std::move(name);
         if (!bWildcard && entry.name == namePattern) {
             // The exact spelling wins over other spellings of the same name.
@@ -277,21 +281,31 @@ bool CreateDirectory(const std::string& path) {
     return ::mkdir(onDisk.c_str(), 0777) == 0;
 }
 
-bool CopyFile(const std::string& source, const std::string& target, bool bFailIfExists) {
+bool CopyFile(const std::string& source, const std::string& target, bool bFailIfExists,
+              bool bWritable) {
     if (source.empty() || target.empty() || target.back() == '/') {
         errno = ENOENT;
         return false;
     }
-    FdCloser in{::open(ResolvePathCase(source).c_str(), O_RDONLY | O_CLOEXEC)};
+    // Looked at before opening, so that a device is never opened; checked again on what was
+    // opened, in case the entry changed in between.
+    const std::string from = ResolvePathCase(source);
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0)
+        return false;
+    auto refuse = [](const struct stat& s) {
+        errno = S_ISDIR(s.st_mode) ? EISDIR : S_ISLNK(s.st_mode) ? ELOOP : ENOTSUP;
+        return false;
+    };
+    if (!S_ISREG(st.st_mode))
+        return refuse(st);
+    FdCloser in{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
     if (in.fd < 0)
         return false;
-    struct stat st;
     if (::fstat(in.fd, &st) != 0)
         return false;
-    if (S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
+    if (!S_ISREG(st.st_mode))
+        return refuse(st);
     const std::string to = ResolvePathCase(target);
     if (bFailIfExists && EntryExists(to)) {
         errno = EEXIST;
@@ -308,7 +322,8 @@ bool CopyFile(const std::string& source, const std::string& target, bool bFailIf
     if (out.fd < 0)
         return false;
     temp = name.data();
-    bool bOk = CopyContents(in.fd, out.fd) && ::fchmod(out.fd, st.st_mode & 07777) == 0;
+    const mode_t mode = (st.st_mode & 07777) | (bWritable ? S_IWUSR : 0);
+    bool bOk = CopyContents(in.fd, out.fd) && ::fchmod(out.fd, mode) == 0;
     if (bOk) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out.fd, times); // a copy with the time of now is still a good copy

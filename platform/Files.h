@@ -14,6 +14,7 @@ struct FindEntry {
     std::string name;        // the name as stored on disk
     std::string path;        // the searched folder, a separator (unless it ends in one), the name
     bool bDirectory = false; // a folder, or a link to one
+    bool bLink = false;      // a symbolic link (to anything)
 };
 
 // Entries of the folder named by `pattern`'s folder part whose names match its last element.
@@ -53,10 +54,14 @@ bool SetReadOnly(const std::string& path, bool bReadOnly);
 bool CreateDirectory(const std::string& path);
 
 // Copies a file: into a temporary file in the target folder, which is then renamed over the
-// target, so that a failed copy never leaves a truncated target or loses an existing one. The
-// copy keeps the source's permission bits and modification time. With `bFailIfExists` an existing
-// target makes the copy fail with EEXIST.
-bool CopyFile(const std::string& source, const std::string& target, bool bFailIfExists);
+// target, so that a failed copy never leaves a truncated target or loses an existing one (a
+// target that is a link is replaced, never written through). The copy keeps the source's
+// permission bits (with `bWritable`, plus the owner's write permission) and modification time.
+// With `bFailIfExists` an existing target makes the copy fail with EEXIST. Only a regular file is
+// copied: a source that is a link fails with ELOOP, a FIFO, device or socket with ENOTSUP, and
+// none is ever opened in a way that could block.
+bool CopyFile(const std::string& source, const std::string& target, bool bFailIfExists,
+              bool bWritable = false);
 
 // Removes a file (not a folder).
 bool RemoveFile(const std::string& path);

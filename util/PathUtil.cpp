@@ -27,7 +27,7 @@ void WalkFolder(const std::string& folder, std::vector<std::string>& folders,
         if (entry.name == "." || entry.name == "..")
             continue;
         std::string path = prefix + entry.name;
-        if (entry.bDirectory) {
+        if (entry.bDirectory && !entry.bLink) {
             if (bRecurse) {
                 folders.push_back(path);
                 WalkFolder(path, folders, files, true, walked);

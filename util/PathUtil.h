@@ -34,7 +34,7 @@ void SplitPathWithDrive(const std::string& path, std::string& drive, std::string
 
 // Appends the files (and, with `bRecurse`, the sub-folders, walking each depth-first before the
 // next entry) of `folder` to the lists, as absolute paths, in the order the system lists them.
-// A folder reached again through a link is listed but not walked twice. Always true.
+// Links are listed as files and never walked: a walk stays inside the folder. Always true.
 bool ListFolderTree(const std::string& folder, std::vector<std::string>& folders,
                     std::vector<std::string>& files, bool bRecurse);
 

@@ -3,9 +3,12 @@
 
 #include "support/ViewerHarness.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "export/MessageDlg.h"
@@ -259,4 +262,55 @@ TEST_F(RollCopyTest, AnEmptyRollCopiesNothingOfItAndWritesNoDataFile) {
                   CopyResult::Stopped);
     });
     EXPECT_FALSE(PathExists(out / "Roll9", false));
+}
+
+TEST_F(RollCopyTest, OddEntriesAreAskedAboutOnceAndNothingOutsideIsReadOrChanged) {
+    CFixtureDisk disk;
+    MakeDisk(disk);
+    CTempFolder outside;
+    outside.WriteFile("private/secret.txt", "secret");
+    const std::string kept = outside.WriteFile("kept.txt", "outside");
+    ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+    const std::string roll = disk.RollPath(5);
+    const std::string odd[] = {roll + "/etclink", roll + "/pipe.jpg", roll + "/HiRes/readme.txt"};
+    ASSERT_EQ(::symlink((outside / "private").c_str(), odd[0].c_str()), 0);
+    ASSERT_EQ(::mkfifo(odd[1].c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", odd[2].c_str()), 0);
+    // A side file in the start folder that would block whoever opened it for reading.
+    ASSERT_EQ(::unlink((disk.Path() + "/logo.jpg").c_str()), 0);
+    ASSERT_EQ(::mkfifo((disk.Path() + "/logo.jpg").c_str(), 0644), 0);
+    // Targets that are links: a picture's, and a whole folder's.
+    CTempFolder out;
+    out.MakeFolder("Roll5/HiRes");
+    ASSERT_EQ(::symlink(kept.c_str(), (out / "Roll5/HiRes/Pic01.jpg").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.Path().c_str(), (out / "Roll5/LoRes").c_str()), 0);
+    ScriptFileDialogs({out.Path()});
+    ScriptMessageBoxes({IDOK, IDYES, IDYES, IDYES, IDYES, IDYES});
+    Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
+
+    // Each odd entry, and each picture bound for the linked folder, asked about once.
+    std::vector<std::string> asked;
+    for (std::size_t i = 1; i < RecordedMessageBoxes().size(); ++i) {
+        const std::string& text = RecordedMessageBoxes()[i].text;
+        asked.push_back(text.substr(0, text.find("\n\n")));
+    }
+    std::vector<std::string> expected;
+    for (const char* relative :
+         {"etclink", "pipe.jpg", "HiRes/readme.txt", "LoRes/Pic01.jpg", "LoRes/Pic02.jpg"}) {
+        expected.push_back(FormatString(IDS_COPY_FILE_ERROR, roll + "/" + relative,
+                                        out / ("Roll5/" + std::string(relative))));
+    }
+    std::sort(asked.begin(), asked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(asked, expected);
+    // The copy went on to its end; nothing outside was copied, read into the copy or changed.
+    EXPECT_TRUE(PathExists(out / "ImgData.ini", false));
+    EXPECT_TRUE(SameFile(roll + "/HiRes/Pic01.jpg", out / "Roll5/HiRes/Pic01.jpg"));
+    EXPECT_FALSE(std::filesystem::is_symlink(out / "Roll5/HiRes/Pic01.jpg"));
+    EXPECT_EQ(ReadWholeFile(kept), "outside");
+    EXPECT_EQ(Mode(kept), 0444);
+    EXPECT_FALSE(PathExists(out / "Roll5/etclink/secret.txt", false));
+    EXPECT_FALSE(PathExists(outside / "Pic01.jpg", false));
+    EXPECT_FALSE(PathExists(out / "Roll5/HiRes/readme.txt", false));
+    EXPECT_FALSE(PathExists(out / "logo.jpg", false));
 }
