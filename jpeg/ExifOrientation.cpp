@@ -54,11 +54,11 @@ int OrientationTurn(int orientation) {
     case 4: // at the bottom, mirrored
         return 180;
     case 5: // at the left, mirrored
-    case 6: // at the left
-        return 90;
-    case 7: // at the right, mirrored
-    case 8: // at the right
+    case 6: // at the left: a quarter turn clockwise
         return -90;
+    case 7: // at the right, mirrored
+    case 8: // at the right: a quarter turn counter-clockwise
+        return 90;
     default:
         return 0;
     }

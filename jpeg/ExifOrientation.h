@@ -14,7 +14,8 @@ bool IsExifBlock(const std::uint8_t* data, std::size_t size);
 // holds no such tag, or is damaged: a hostile block never gets further than that.
 int ReadExifOrientation(const std::uint8_t* data, std::size_t size);
 
-// The quarter turns, in degrees (90 clockwise, -90 counter-clockwise, 180), that show a picture
-// of this orientation upright. A mirrored orientation (2, 4, 5, 7) gives the turn that brings its
-// top to the top; the picture stays mirrored left to right, as no view state can mirror it.
+// The turn, in degrees, that shows a picture of this orientation upright, counted as a picture's
+// rotation is: counter-clockwise positive, so -90 is a quarter turn clockwise. A mirrored
+// orientation (2, 4, 5, 7) gives the turn that brings its top to the top; the picture stays
+// mirrored left to right, as no view state can mirror it.
 int OrientationTurn(int orientation);

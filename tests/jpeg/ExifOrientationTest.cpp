@@ -77,8 +77,9 @@ TEST(ExifOrientation, ADamagedOrForeignBlockGivesNone) {
 }
 
 TEST(ExifOrientation, TurnStandsThePictureUpright) {
-    // Mirrored ones: the turn that brings the top to the top.
-    const int turns[] = {0, 0, 0, 180, 180, 90, 90, -90, -90, 0};
+    // Clockwise is negative, as the rotate commands count. Mirrored ones: the turn that brings
+    // the top to the top.
+    const int turns[] = {0, 0, 0, 180, 180, -90, -90, 90, 90, 0};
     for (int orientation = 0; orientation <= 9; ++orientation) {
         EXPECT_EQ(OrientationTurn(orientation), turns[orientation]) << orientation;
     }
