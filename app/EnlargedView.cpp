@@ -62,6 +62,7 @@ BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
     if (i < 0 || i >= static_cast<int>(m_pictures.size())) {
         return FALSE;
     }
+    KnowCameraTurn(i);
     CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
     const std::string path = HiResPath(picture.m_strFile);
     if (!bForce && m_viewPicture.m_strFile == path) {

@@ -48,6 +48,8 @@ SaveResult CViewerDlg::SaveAllStates(int nPromptId) {
         }
     }
     CWaitCursor wait;
+    // Every picture is written: none may be saved lying on its side for want of its turn.
+    KnowCameraTurns();
     const int n = RollPictureCount();
     const std::vector<std::string> keys = PictureKeys(*this);
     for (int i = 0; i < n; ++i) {
@@ -85,10 +87,12 @@ void CViewerDlg::OnSaveData() {
         m_dataFile.SetValue(key, current.FormatState());
         saved = m_dataFile.SaveValue(key);
     } else {
-        // A new section: one entry per picture, and only the current picture's changes.
-        const std::string fresh = CPicture().FormatState();
+        // A new section: one entry per picture, and only the current picture's changes; the
+        // others get their new-picture lines, with the camera's turn.
+        KnowCameraTurns();
         for (int i = 0; i < n; ++i) {
-            m_dataFile.SetValue(keys[i], i == m_nCurPicture ? current.FormatState() : fresh);
+            m_dataFile.SetValue(keys[i], i == m_nCurPicture ? current.FormatState()
+                                                            : m_pictures[i].NewPictureState());
         }
         saved = m_dataFile.SaveSection();
     }

@@ -98,6 +98,32 @@ void CViewerDlg::LoadThumbnail(int i) {
     }
 }
 
+namespace {
+
+// The camera's turn still matters and can still be read.
+bool CameraTurnUnread(const CPicture& picture) {
+    return !picture.m_bCameraTurnRead && !picture.m_bStateLine && !picture.m_bLoadFailed;
+}
+
+} // namespace
+
+void CViewerDlg::KnowCameraTurn(int i) {
+    if (i >= 0 && i < RollPictureCount() && CameraTurnUnread(m_pictures[i])) {
+        LoadThumbnail(i);
+    }
+}
+
+void CViewerDlg::KnowCameraTurns() {
+    const int n = RollPictureCount();
+    if (std::none_of(m_pictures.begin(), m_pictures.begin() + n, CameraTurnUnread)) {
+        return;
+    }
+    StartThumbnailDecodes();
+    for (int i = 0; i < n; ++i) {
+        KnowCameraTurn(i);
+    }
+}
+
 void CViewerDlg::DrawThumbnails() {
     // Handlers run inside the pump below and may replace the roll, lay the grid out again, paint
     // the grid themselves or end the window. The loop keeps no reference across a pump and stops

@@ -84,6 +84,7 @@ BOOL CViewerDlg::RotateThumbnail(int nTurn) {
     if (nTurn == 0 || m_nCurPicture < 0 || m_nCurPicture >= static_cast<int>(m_pictures.size())) {
         return FALSE;
     }
+    KnowCameraTurn(m_nCurPicture);
     CPicture& picture = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
     picture.Turn(nTurn, true);
     picture.m_bModified = 1;

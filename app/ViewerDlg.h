@@ -227,6 +227,11 @@ private:
     // Calls handed back from workers run only while the window object lives.
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
     void LoadThumbnail(int i);
+    // Picture i's EXIF turn is known before anything shows, turns or saves it: its thumbnail is
+    // decoded now if the grid has not reached it yet.
+    void KnowCameraTurn(int i);
+    // The same for every picture of the roll, decoded on every core.
+    void KnowCameraTurns();
     BOOL ExitWaiting() const;
     void DecodeThumbnailsInBackground();
     int CellAt(CPoint point) const;

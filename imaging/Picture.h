@@ -84,6 +84,12 @@ public:
     void CopyViewState(const CPicture& rollPicture, bool withPan);
     void ConvertPan(const CPicture& enlarged, bool toEnlarged);
     bool EnlargedPanStale() const;
+    // The state line this picture has while the data file holds none for it: a new picture's,
+    // turned as the camera's EXIF orientation asks.
+    std::string NewPictureState() const;
+    // Records the turn the EXIF orientation of the picture's file asks for. A picture without a
+    // state line takes it as its new-picture state: upright, and unmodified.
+    void TakeCameraTurn(int turn);
 
     // State side.
     double m_dZoom = 1.0;
@@ -117,4 +123,14 @@ public:
     std::uint8_t m_bModified = 0;
     std::uint8_t m_bHidden = 0;
     std::string m_strSavedState = "0,0,0,0,0,0,0,0;100;0,0;0";
+    // The camera's turn (TakeCameraTurn), once the thumbnail's decode has read its file.
+    std::int32_t m_nCameraTurn = 0;
+    bool m_bCameraTurnRead = false;
+    // The state was read from the data file or saved into it: a line there keeps its meaning
+    // (a turn of the stored pixels), whatever the file's EXIF block says.
+    bool m_bStateLine = false;
+
+private:
+    // The camera's turn and where the state came from, which travel with the saved state.
+    void CopyStateOrigin(const CPicture& other);
 };

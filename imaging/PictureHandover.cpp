@@ -14,6 +14,10 @@ void CPicture::TakeImage(CPicture& decoded) {
     std::swap(m_pColorTable, decoded.m_pColorTable);
     std::swap(m_hPalette, decoded.m_hPalette);
     std::swap(m_pDibHeader, decoded.m_pDibHeader);
+    // The camera's turn the decode read is this picture's new-picture state, not a change.
+    if (decoded.m_bCameraTurnRead && !m_bCameraTurnRead) {
+        TakeCameraTurn(decoded.m_nCameraTurn);
+    }
     // A load takes the turn from the transform record, as a load here would have.
     m_nRotation = decoded.m_nRotation;
     decoded.m_bLoaded = false;

@@ -1,6 +1,7 @@
 // Loading a picture's file into its image, taking over decoded blocks, and quarter turns.
 
 #include "imaging/Picture.h"
+#include "jpeg/ExifOrientation.h"
 #include "jpeg/JpegFile.h"
 
 #include <cstdint>
@@ -12,15 +13,16 @@ int RoundUpTo4(int v) {
 }
 
 // Decodes the picture's file into a 24-bit buffer at the smallest or the full size, once `room`
-// holds what the load takes on the shared budget. False when the file cannot be opened or
-// decoded, the memory for its pixels cannot be had, or the budget gave no room (then `room` says
-// why).
+// holds what the load takes on the shared budget, and gives its EXIF orientation. False when the
+// file cannot be opened or decoded, the memory for its pixels cannot be had, or the budget gave
+// no room (then `room` says why).
 bool Decode(const std::string& path, bool fullSize, CImageBuffer& target, const SDecodeWait& wait,
-            CDecodeReservation& room) {
+            CDecodeReservation& room, int& orientation) {
     CJpegFile codec;
     if (!codec.Open(path, CJpegFile::modeRead)) {
         return false;
     }
+    orientation = codec.m_nOrientation;
     if (codec.m_sizes.IsEmpty()) {
         codec.m_sizes.RemoveAll();
         codec.BuildSizeList();
@@ -52,7 +54,8 @@ bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteB
     // Declared first, so it is given back after the decoded buffer and its copies are freed.
     CDecodeReservation room;
     CImageBuffer decoded;
-    bool ok = Decode(m_strFile, fullSize, decoded, wait, room);
+    int orientation = 0;
+    bool ok = Decode(m_strFile, fullSize, decoded, wait, room, orientation);
     if (!ok && room.GetOutcome() == CDecodeReservation::Outcome::NoRoom) {
         return false; // not tried: the picture stays as it was
     }
@@ -71,6 +74,11 @@ bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteB
         }
     }
     if (ok) {
+        // The thumbnail's file decides: it is what the user sees and turns in the grid. A full-size
+        // load (the enlarged copy of another file, the logo) takes the state it is given.
+        if (!fullSize && !m_bCameraTurnRead) {
+            TakeCameraTurn(OrientationTurn(orientation));
+        }
         if (!m_transform.m_strText.empty()) {
             m_nRotation = m_transform.m_nRotation;
         }

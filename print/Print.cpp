@@ -36,6 +36,7 @@ void CViewerDlg::PrintCurrentPicture(CDC* pDC) {
         return;
     }
     const CRect rcPage(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    KnowCameraTurn(m_nCurPicture);
     const CPicture& current = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
 
     if (!m_bTrueColorDisplay) {

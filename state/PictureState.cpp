@@ -80,6 +80,7 @@ CPicture& CPicture::operator=(const CPicture& other) {
     m_bModified = other.m_bModified;
     m_bHidden = other.m_bHidden;
     m_strSavedState = other.m_strSavedState;
+    CopyStateOrigin(other);
     return *this;
 }
 
@@ -110,12 +111,14 @@ void CPicture::ParseState(const std::string& line, bool remember) {
     m_dEnlargedBaseScale = 1.0;
     if (remember) {
         m_strSavedState = line;
+        m_bStateLine = true;
     }
 }
 
 void CPicture::MarkSaved() {
     m_strSavedState = FormatState();
     m_bModified = 0;
+    m_bStateLine = true;
 }
 
 bool CPicture::ReloadSaved() {
@@ -150,6 +153,7 @@ void CPicture::TakeViewState(const CPicture& enlarged) {
     m_bHidden = enlarged.m_bHidden;
     m_strSavedState = enlarged.m_strSavedState;
     m_bModified = enlarged.m_bModified;
+    CopyStateOrigin(enlarged);
     m_nEnlargedPanX = enlarged.m_nPanX;
     m_nEnlargedPanY = enlarged.m_nPanY;
     m_dEnlargedBaseScale = enlarged.m_dBaseScale;
@@ -162,6 +166,7 @@ void CPicture::CopyViewState(const CPicture& rollPicture, bool withPan) {
     m_bHidden = rollPicture.m_bHidden;
     m_strSavedState = rollPicture.m_strSavedState;
     m_bModified = rollPicture.m_bModified;
+    CopyStateOrigin(rollPicture);
     if (withPan) {
         m_nPanX = rollPicture.m_nEnlargedPanX;
         m_nPanY = rollPicture.m_nEnlargedPanY;
@@ -189,4 +194,32 @@ void CPicture::ConvertPan(const CPicture& enlarged, bool toEnlarged) {
 
 bool CPicture::EnlargedPanStale() const {
     return (m_nEnlargedPanX == 0) != (m_nPanX == 0) || (m_nEnlargedPanY == 0) != (m_nPanY == 0);
+}
+
+std::string CPicture::NewPictureState() const {
+    CPicture fresh;
+    fresh.m_nRotation = m_nCameraTurn;
+    fresh.m_transform.m_nRotation = m_nCameraTurn;
+    return fresh.FormatState();
+}
+
+void CPicture::TakeCameraTurn(int turn) {
+    m_nCameraTurn = turn;
+    m_bCameraTurnRead = true;
+    if (m_bStateLine) {
+        return;
+    }
+    // A picture the user has not turned starts from the camera's turn. One turned before its file
+    // was read keeps the user's turn; Reload brings either back to upright.
+    if (m_nRotation == 0 && m_transform.m_nRotation == 0) {
+        m_nRotation = turn;
+        m_transform.m_nRotation = turn;
+    }
+    m_strSavedState = NewPictureState();
+}
+
+void CPicture::CopyStateOrigin(const CPicture& other) {
+    m_nCameraTurn = other.m_nCameraTurn;
+    m_bCameraTurnRead = other.m_bCameraTurnRead;
+    m_bStateLine = other.m_bStateLine;
 }

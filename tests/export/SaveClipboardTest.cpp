@@ -21,6 +21,7 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 #include "resources/Strings.h"
+#include "support/ExifBlock.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -173,6 +174,27 @@ TEST_F(ExportTest, SavesATurnedZoomedPannedPictureAsSeenAsBitmapAndJpeg) {
         EXPECT_EQ(dlg.m_viewPicture.m_nPanY, panY);
         EXPECT_EQ(dlg.m_viewPicture.m_dBaseScale, baseScale);
     });
+}
+
+// A photograph stored on its side with an EXIF tag is saved and copied upright, as it is shown.
+TEST_F(ExportTest, ATaggedPictureIsSavedAndCopiedUpright) {
+    CFixtureDisk disk;
+    disk.File("Images/Roll1/LoRes/Pic01.jpg", EncodeTaggedJpeg(96, 64, 6, 1))
+        .File("Images/Roll1/HiRes/Pic01.jpg", EncodeTaggedJpeg(192, 128, 6, 1));
+    CTempFolder out;
+    ScriptFileDialogs({out / "upright.bmp"});
+    Run(disk, [&](CViewerDlg& dlg) {
+        DoubleClickAt(dlg, Centre(dlg.m_cellRects[0]));
+        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        ClickButton(dlg, IDC_SAVE);
+        EmptyClipboard();
+        ClickButton(dlg, IDC_CLIPBOARD);
+    });
+    const Bitmap bmp(ReadWholeFile(out / "upright.bmp"));
+    ExpectHeaders(bmp.file, 128, 192, 24);
+    EXPECT_TRUE(
+        QuadrantsMatch([&](int x, int y) { return bmp.At(x, y); }, 0, 0, 128, 192, Turn::Right));
+    EXPECT_EQ(AsString(GetClipboardData("image/bmp")), bmp.file);
 }
 
 TEST_F(ExportTest, BitmapRowsArePaddedAndEightBitsCarryThePicturesColourTable) {

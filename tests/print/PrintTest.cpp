@@ -16,6 +16,7 @@
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
+#include "support/ExifBlock.h"
 #include "support/FixtureDisk.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
@@ -163,6 +164,29 @@ TEST_F(PrintTest, CurrentPictureFillsThePageCentred) {
             EXPECT_TRUE(call.bWaitCursor) << call.strName;
             EXPECT_EQ(call.strDocName, std::string("Quillet Print: ") + c.name);
         }
+    }
+}
+
+// A photograph stored on its side with an EXIF tag prints upright, as the screen shows it, from
+// the full-colour picture and from the fresh copy an 8-bit display prints.
+TEST_F(PrintTest, ATaggedPicturePrintsUpright) {
+    CFixtureDisk disk;
+    disk.File("Images/Roll1/LoRes/Pic01.jpg", EncodeTaggedJpeg(160, 120, 6, 1))
+        .File("Images/Roll1/HiRes/Pic01.jpg", EncodeTaggedJpeg(1600, 1200, 6, 1));
+    const Extent want = ToRaster(0, 100, 4800, 6500); // 1200 x 1600 fitted to the page
+    for (int depth : {0, 8}) {
+        SCOPED_TRACE(depth);
+        std::filesystem::remove(Pdf());
+        ForceDisplayDepth(depth);
+        RunViewer(disk, [&](CViewerDlg& dlg) {
+            ClickThumbnail(dlg, 0);
+            Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
+        });
+        PdfRaster page;
+        ASSERT_TRUE(RasterisePdf(Pdf(), kRasterDpi, page));
+        EXPECT_TRUE(NearExtent(InkExtent(page), want));
+        EXPECT_TRUE(QuadrantsMatch(page.Sampler(), want.left, want.top, want.right - want.left,
+                                   want.bottom - want.top, Turn::Right));
     }
 }
 

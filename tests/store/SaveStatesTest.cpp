@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "resources/Strings.h"
 #include "state/ProfileFileIo.h"
+#include "support/ExifBlock.h"
 #include "support/FixtureDisk.h"
 #include "util/PathUtil.h"
 
@@ -216,6 +217,37 @@ TEST_F(SaveStatesTest, AwkwardNamesAndCaseTwinsGetTheirStatesBack) {
         const CPicture& picture = next.m_pictures[static_cast<std::size_t>(i)];
         EXPECT_EQ(picture.m_strSavedState, states[static_cast<std::size_t>(i)])
             << picture.m_strFile;
+    }
+}
+
+// Pictures whose thumbnails were never decoded (an exit while the grid was still filling) are
+// saved with the turn their tags ask for, not lying on their side.
+TEST_F(SaveStatesTest, PicturesNotDecodedYetAreSavedWithTheirTagsTurn) {
+    m_disk.File("Images/Roll1/LoRes/Pic02.jpg", EncodeTaggedJpeg(96, 64, 6, 2))
+        .File("Images/Roll1/LoRes/Pic03.jpg", EncodeTaggedJpeg(96, 64, 3, 3));
+    struct {
+        const char* data;
+        const char* after;
+    } cases[] = {
+        {"", "[Roll1]\r\n"
+             "Pic01.jpg=0,0,0,0,0,0,0,0;100;0,0;1\r\n"
+             "Pic02.jpg=0,0,0,0,0,0,-90,0;100;0,0;0\r\n"
+             "Pic03.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\n"},
+        // A picture's line stays what it was.
+        {"[Roll1]\r\nPic03.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n",
+         "[Roll1]\r\n"
+         "Pic03.jpg=0,0,0,0,0,0,0,0;100;0,0;0\r\n"
+         "Pic01.jpg=0,0,0,0,0,0,0,0;100;0,0;1\r\n"
+         "Pic02.jpg=0,0,0,0,0,0,-90,0;100;0,0;0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        m_disk.ImgData(c.data);
+        OpenRoll(1);
+        m_dlg.m_pictures[0].ToggleHidden();
+        ScriptMessageBoxes({IDYES});
+        EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::Saved);
+        EXPECT_EQ(ReadWholeFile(DataFile()), c.after);
     }
 }
 
