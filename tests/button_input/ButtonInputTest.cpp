@@ -17,12 +17,6 @@ constexpr COLORREF kProbe = RGB(1, 2, 3);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-void OpenEnlarged(CViewerDlg& dlg, int i) {
-    DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-    ASSERT_EQ(dlg.m_nCurPicture, i);
-}
-
 } // namespace
 
 TEST_F(ButtonInput, ADoubleClickOnAButtonRunsItsCommandOnce) {

@@ -44,20 +44,6 @@ std::string StateLine(int rotation, int hidden = 0) {
     return QuadrantsMatch(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height(), turn);
 }
 
-::testing::AssertionResult EnlargedShows(CViewerDlg& dlg, Turn turn) {
-    const CRect& rc = dlg.m_rcPicture;
-    return QuadrantsMatch(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height(), turn);
-}
-
-void OpenEnlarged(CViewerDlg& dlg, int i) {
-    if (dlg.m_nViewMode == ViewMode::Enlarged) {
-        ClickButton(dlg, IDC_VIEW);
-    }
-    DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-    ASSERT_EQ(dlg.m_nCurPicture, i);
-}
-
 std::string DataFile(const CFixtureDisk& disk) {
     return disk.RootPath() + "/ImgData.ini";
 }

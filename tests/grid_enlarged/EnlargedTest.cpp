@@ -21,20 +21,6 @@ int MarkerShown(CViewerDlg& dlg) {
     return MarkerAt(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height());
 }
 
-::testing::AssertionResult EnlargedShows(CViewerDlg& dlg, Turn turn) {
-    const CRect& rc = dlg.m_rcPicture;
-    return QuadrantsMatch(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height(), turn);
-}
-
-void OpenEnlarged(CViewerDlg& dlg, int i) {
-    if (dlg.m_nViewMode == ViewMode::Enlarged) {
-        ClickButton(dlg, IDC_VIEW);
-    }
-    DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-    ASSERT_EQ(dlg.m_nCurPicture, i);
-}
-
 // Probes the enlarged picture away from its marker; true when the click repainted it.
 bool Repainted(CViewerDlg& dlg, int button) {
     const CPoint probe(dlg.m_rcPicture.left + 2, dlg.m_rcPicture.top + 2);

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/TestSeams.h"
+#include "resources/Resources.h"
 
 void ViewerTest::Run(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& steps) {
     RunViewer(disk, steps);
@@ -39,6 +40,20 @@ void DoubleClickAt(CViewerDlg& dlg, CPoint point) {
 
 CPoint Centre(const CRect& rc) {
     return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+void OpenEnlarged(CViewerDlg& dlg, int i) {
+    if (dlg.m_nViewMode == ViewMode::Enlarged) {
+        ClickButton(dlg, IDC_VIEW);
+    }
+    DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
+    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+    ASSERT_EQ(dlg.m_nCurPicture, i);
+}
+
+::testing::AssertionResult EnlargedShows(CViewerDlg& dlg, Turn turn) {
+    const CRect& rc = dlg.m_rcPicture;
+    return QuadrantsMatch(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height(), turn);
 }
 
 CRect ThumbnailImageRect(CViewerDlg& dlg, int i) {

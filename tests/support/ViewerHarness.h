@@ -32,6 +32,10 @@ void DoubleClickAt(CViewerDlg& dlg, CPoint point);
 CPoint Centre(const CRect& rc);
 // Where thumbnail i shows its picture inside its box.
 CRect ThumbnailImageRect(CViewerDlg& dlg, int i);
+// Picture i enlarged by a double click on its thumbnail (from the grid, returned to first).
+void OpenEnlarged(CViewerDlg& dlg, int i);
+// The quadrant check of the enlarged picture's rectangle.
+::testing::AssertionResult EnlargedShows(CViewerDlg& dlg, Turn turn);
 // Counts the pixels of a row span [x0, x1) that have exactly the given colour.
 int CountInRow(CViewerDlg& dlg, int y, int x0, int x1, Rgb color);
 // Where the corner shared by the four quadrants of the shown (unturned) test picture lies in the
