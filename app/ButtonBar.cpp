@@ -257,6 +257,8 @@ BOOL CViewerDlg::PreTranslateMessage(MSG* pMsg) {
     TrackButtonPress(pMsg);
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
         TranslateAccelerator(this, m_hAccel, pMsg);
+    if (pMsg->message == WM_KEYDOWN && OnViewerKey(static_cast<UINT>(pMsg->wParam)))
+        return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
 }
 

@@ -28,13 +28,7 @@ void CViewerDlg::OnLButtonDown(UINT nFlags, CPoint point) {
             CDialog::OnLButtonDown(nFlags, point);
             return;
         }
-        if (i == m_nCurPicture) {
-            return;
-        }
-        DrawThumbnail(m_nCurPicture, FALSE);
-        m_nCurPicture = i;
-        DrawThumbnail(i, TRUE);
-        UpdateShowHideTip();
+        SelectThumbnail(i);
         return;
     }
     if (m_nViewMode == ViewMode::Enlarged && m_rcPicture.PtInRect(point) &&

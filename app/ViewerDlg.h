@@ -98,6 +98,12 @@ public:
     BOOL PrepareViewPicture(int i, BOOL bForce, BOOL bReport);
     void DrawDragMark(int x, int y);
 
+    // Keys beyond the buttons' own (KeyboardInput.cpp): true when the key was taken.
+    BOOL OnViewerKey(UINT nKey);
+    BOOL MoveGridSelection(UINT nKey);
+    // Makes thumbnail i the current picture, drawn selected, as a click on it does.
+    void SelectThumbnail(int i);
+
     // View commands.
     void OnView();
     void OnFirst();

@@ -86,6 +86,20 @@ UINT KeyToVk(int key) {
         return VK_UP;
     case Qt::Key_Down:
         return VK_DOWN;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_End:
+        return VK_END;
+    // The plus key is the equals key shifted on most layouts: both zoom in.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return VK_OEM_PLUS;
+    case Qt::Key_Minus:
+        return VK_OEM_MINUS;
     case Qt::Key_Shift:
         return VK_SHIFT;
     case Qt::Key_Control:

@@ -1,0 +1,162 @@
+// Tests of the viewer driven from the keyboard: each key runs its button's command in the view
+// where that button is shown, the grid's selection keys, and the keys the show keeps.
+#include "support/ViewerHarness.h"
+
+#include <vector>
+
+#include "platform/FileDialogs.h"
+#include "platform/Printing.h"
+#include "platform/TestSeams.h"
+#include "platform/Window.h"
+#include "resources/Resources.h"
+
+namespace {
+
+using KeyboardTest = ViewerTest;
+
+// Ten pictures lie in two rows of six and four on the test screen.
+constexpr int kPictures = 10;
+constexpr int kColumns = 6;
+constexpr int kLast = kPictures - 1;
+
+struct Key {
+    UINT vk;
+    bool ctrl = false;
+};
+
+struct KeyCase {
+    const char* name;
+    ViewMode view; // where the keys are pressed
+    int nStart;    // the current picture before them
+    std::vector<Key> keys;
+    int nPicture; // the current picture after them
+    double dZoom; // the current picture's zoom after them
+    int nRotation;
+};
+
+const KeyCase kKeyCases[] = {
+    {"Right steps", ViewMode::Enlarged, 4, {{VK_RIGHT}}, 5, 1.0, 0},
+    {"Page Down steps", ViewMode::Enlarged, 4, {{VK_NEXT}}, 5, 1.0, 0},
+    {"Left steps back", ViewMode::Enlarged, 4, {{VK_LEFT}}, 3, 1.0, 0},
+    {"Page Up steps back", ViewMode::Enlarged, 4, {{VK_PRIOR}}, 3, 1.0, 0},
+    {"Home goes to the first", ViewMode::Enlarged, 4, {{VK_HOME}}, 0, 1.0, 0},
+    {"End goes to the last", ViewMode::Enlarged, 4, {{VK_END}}, kLast, 1.0, 0},
+    {"Right stops at the last", ViewMode::Enlarged, kLast, {{VK_RIGHT}}, kLast, 1.0, 0},
+    {"plus zooms in", ViewMode::Enlarged, 2, {{VK_OEM_PLUS}, {VK_OEM_PLUS}}, 2, 1.44, 0},
+    {"minus zooms out", ViewMode::Enlarged, 2, {{VK_OEM_PLUS}, {VK_OEM_MINUS}}, 2, 1.0, 0},
+    {"minus never below the fit", ViewMode::Enlarged, 2, {{VK_OEM_MINUS}}, 2, 1.0, 0},
+    // Reset puts back the zoom and pan; the turn stays.
+    {"0 resets", ViewMode::Enlarged, 2, {{VK_OEM_PLUS}, {'R', true}, {'0'}}, 2, 1.0, -90},
+    {"Ctrl+R turns right", ViewMode::Enlarged, 2, {{'R', true}}, 2, 1.0, -90},
+    {"Ctrl+L turns left", ViewMode::Enlarged, 2, {{'L', true}}, 2, 1.0, 90},
+    {"R alone does nothing", ViewMode::Enlarged, 2, {{'R'}}, 2, 1.0, 0},
+    {"Ctrl+R turns the selected thumbnail", ViewMode::Grid, 2, {{'R', true}}, 2, 1.0, -90},
+    {"grid Right selects the next", ViewMode::Grid, 4, {{VK_RIGHT}, {VK_RIGHT}}, 6, 1.0, 0},
+    {"grid Left selects the previous", ViewMode::Grid, 4, {{VK_LEFT}}, 3, 1.0, 0},
+    {"grid Left stops at the first", ViewMode::Grid, 0, {{VK_LEFT}}, 0, 1.0, 0},
+    {"grid Right stops at the last", ViewMode::Grid, kLast, {{VK_RIGHT}}, kLast, 1.0, 0},
+    {"grid Down goes a row down", ViewMode::Grid, 1, {{VK_DOWN}}, 1 + kColumns, 1.0, 0},
+    {"grid Down stays without a box below", ViewMode::Grid, 4, {{VK_DOWN}}, 4, 1.0, 0},
+    {"grid Up goes a row up", ViewMode::Grid, 8, {{VK_UP}}, 8 - kColumns, 1.0, 0},
+    {"grid Up stays on the first row", ViewMode::Grid, 3, {{VK_UP}}, 3, 1.0, 0},
+    {"grid Home selects the first", ViewMode::Grid, 5, {{VK_HOME}}, 0, 1.0, 0},
+    {"grid End selects the last", ViewMode::Grid, 5, {{VK_END}}, kLast, 1.0, 0},
+    // The grid has no Next or zoom buttons, so their keys do nothing there.
+    {"grid Page Down does nothing", ViewMode::Grid, 5, {{VK_NEXT}}, 5, 1.0, 0},
+    {"grid plus does nothing", ViewMode::Grid, 5, {{VK_OEM_PLUS}}, 5, 1.0, 0},
+};
+
+// A key as the user presses it: to the window that has the focus.
+void Press(CViewerDlg& dlg, Key key) {
+    CWnd* focus = CWnd::GetFocus();
+    TestKey(focus != nullptr ? focus : &dlg, key.vk, key.ctrl);
+    dlg.UpdateWindow();
+}
+
+void Open(CViewerDlg& dlg, ViewMode view, int i) {
+    if (view == ViewMode::Enlarged) {
+        DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
+    } else {
+        ClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
+    }
+    ASSERT_EQ(dlg.m_nViewMode, view);
+    ASSERT_EQ(dlg.m_nCurPicture, i);
+}
+
+} // namespace
+
+TEST_F(KeyboardTest, EachKeyRunsItsCommandInTheViewThatShowsItsButton) {
+    CFixtureDisk disk;
+    disk.Roll(1, kPictures);
+    for (const KeyCase& c : kKeyCases) {
+        SCOPED_TRACE(c.name);
+        Run(disk, [&c](CViewerDlg& dlg) {
+            // The rows the grid cases count on.
+            ASSERT_EQ(dlg.m_cellRects[kColumns].left, dlg.m_cellRects[0].left);
+            ASSERT_GT(dlg.m_cellRects[kColumns].top, dlg.m_cellRects[kColumns - 1].top);
+            Open(dlg, c.view, c.nStart);
+            for (const Key& key : c.keys) {
+                Press(dlg, key);
+            }
+            EXPECT_EQ(dlg.m_nViewMode, c.view);
+            EXPECT_EQ(dlg.m_nCurPicture, c.nPicture);
+            const CPicture& picture = dlg.m_pictures[static_cast<std::size_t>(dlg.m_nCurPicture)];
+            EXPECT_NEAR(picture.m_dZoom, c.dZoom, 1e-9);
+            EXPECT_EQ(picture.m_nRotation, c.nRotation);
+        });
+    }
+}
+
+TEST_F(KeyboardTest, RightRightEnterInTheGridOpensTheThirdPicture) {
+    CFixtureDisk disk;
+    disk.Roll(1, 4);
+    Run(disk, [](CViewerDlg& dlg) {
+        // As after the start: the focus on View, the first picture selected.
+        dlg.GetDlgItem(IDC_VIEW)->SetFocus();
+        for (UINT vk : {UINT{VK_RIGHT}, UINT{VK_RIGHT}, UINT{VK_RETURN}}) {
+            Press(dlg, Key{vk});
+        }
+        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        EXPECT_EQ(dlg.m_nCurPicture, 2);
+        EXPECT_TRUE(dlg.m_viewPicture.m_bLoaded);
+    });
+}
+
+TEST_F(KeyboardTest, F5StartsAndStopsTheShowAndUpDownKeepChangingItsPace) {
+    CFixtureDisk disk;
+    disk.Roll(1, 3);
+    Run(disk, [](CViewerDlg& dlg) {
+        Open(dlg, ViewMode::Enlarged, 1);
+        Press(dlg, Key{VK_F5});
+        ASSERT_TRUE(dlg.m_bSlideShow);
+        Press(dlg, Key{VK_UP});
+        EXPECT_EQ(dlg.m_nSlideInterval, 1500);
+        Press(dlg, Key{VK_DOWN});
+        Press(dlg, Key{VK_DOWN});
+        EXPECT_EQ(dlg.m_nSlideInterval, 2500);
+        EXPECT_EQ(dlg.m_nCurPicture, 1);
+        Press(dlg, Key{VK_F5});
+        EXPECT_FALSE(dlg.m_bSlideShow);
+    });
+}
+
+TEST_F(KeyboardTest, CtrlSAsksWhereToSaveAndCtrlPOpensThePrintDialog) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    for (ViewMode view : {ViewMode::Grid, ViewMode::Enlarged}) {
+        Run(disk, [view](CViewerDlg& dlg) {
+            Open(dlg, view, 1);
+            ScriptFileDialogs({std::nullopt});
+            ScriptPrintDialogs({});
+            Press(dlg, Key{'S', true});
+            Press(dlg, Key{'P', true});
+            const std::size_t nFileDialogs = RecordedFileDialogs().size();
+            const std::size_t nPrintDialogs = RecordedPrintDialogFlags().size();
+            StopScriptingFileDialogs();
+            StopScriptingPrintDialogs();
+            ASSERT_EQ(nFileDialogs, 1u);
+            EXPECT_EQ(nPrintDialogs, 1u);
+            EXPECT_EQ(dlg.m_nCurPicture, 1);
+        });
+    }
+}
