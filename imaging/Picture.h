@@ -45,6 +45,9 @@ public:
     bool Turn(int angle, bool record);
 
     // Loading and drawing.
+    // Load runs on the workers (on a picture of the worker's own), so it and everything it calls
+    // stay free of windows, device contexts, message boxes and the clipboard: it reports a
+    // failure through its result and m_bLoadFailed, and the user-interface thread tells the user.
     // Waits for room on the shared decode budget as `wait` says; a load that got none leaves the
     // picture as it was.
     bool Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock,

@@ -34,7 +34,8 @@ private:
 
 // The codec object: one per file operation. Reads JPEG files into image buffers, at full size or
 // scaled down by 2, 4 or 8, and writes rows of pixels as a JPEG file. Library failures make the
-// call that met them return false.
+// call that met them return false. Safe on a worker: an object used by one thread at a time
+// touches no shared state but the decode budget and never reaches the user interface.
 class CJpegFile {
 public:
     static constexpr unsigned modeRead = CCodecFile::modeRead;

@@ -1,6 +1,7 @@
 // The clipboard over Qt: a packed DIB offered as a bitmap file and as an image.
 
 #include "platform/Clipboard.h"
+#include "platform/UiThread.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -81,6 +82,7 @@ private:
 } // namespace
 
 bool SetClipboardDib(const std::uint8_t* dib, std::size_t size) {
+    AssertUiThread("the clipboard");
     if (dib == nullptr || size < kInfoHeaderSize) {
         return false;
     }
@@ -98,12 +100,14 @@ bool SetClipboardDib(const std::uint8_t* dib, std::size_t size) {
 }
 
 void EmptyClipboard() {
+    AssertUiThread("the clipboard");
     if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard != nullptr) {
         clipboard->clear();
     }
 }
 
 std::vector<std::uint8_t> GetClipboardData(const std::string& mimeType) {
+    AssertUiThread("the clipboard");
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
     if (data == nullptr) {

@@ -12,6 +12,7 @@
 
 #include "platform/Resources.h"
 #include "platform/Translation.h"
+#include "platform/UiThread.h"
 #include "platform/WindowImpl.h"
 #include "platform/WndWidget.h"
 
@@ -182,6 +183,7 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR CDialog::DoModal() {
+    AssertUiThread("a dialog");
     if (!CreateFromTemplate(this, m_nIDTemplate, m_pParentWnd)) {
         return -1;
     }

@@ -1,6 +1,7 @@
 // The save dialog and the folder chooser over Qt's file dialog, and their test seam.
 
 #include "platform/FileDialogs.h"
+#include "platform/UiThread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,6 +87,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const std::string& defaultExt,
 }
 
 INT_PTR CFileDialog::DoModal() {
+    AssertUiThread("a file dialog");
     Script& s = script();
     if (s.active) {
         s.calls.push_back({m_bFolders, m_bOpenFileDialog != FALSE, m_ofn.lpstrTitle,

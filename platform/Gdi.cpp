@@ -14,6 +14,7 @@
 
 #include "platform/Resources.h"
 #include "platform/System.h"
+#include "platform/UiThread.h"
 #include "platform/WindowImpl.h"
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
@@ -117,7 +118,9 @@ const QImage* BitmapImage(const CBitmap& bitmap) {
 
 // ---------------------------------------------------------------------------------------------
 
-CDC::CDC() : m_impl(std::make_unique<Impl>()) {}
+CDC::CDC() : m_impl(std::make_unique<Impl>()) {
+    AssertUiThread("a device context");
+}
 
 CDC::~CDC() {
     Release();

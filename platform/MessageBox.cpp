@@ -1,5 +1,6 @@
 // Message boxes shown through Qt, and the seam that scripts their answers in tests.
 #include "platform/MessageBox.h"
+#include "platform/UiThread.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,6 +97,7 @@ std::vector<std::string> MessageBoxButtonTexts(MbButtons buttons) {
 }
 
 int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons) {
+    AssertUiThread("a message box");
     Script& s = script();
     if (s.active) {
         s.calls.push_back({text, icon, buttons});

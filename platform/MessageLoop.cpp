@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <algorithm>
 
+#include "platform/UiThread.h"
 #include "platform/WindowImpl.h"
 
 using namespace winsys;
@@ -15,6 +16,7 @@ using namespace winsys;
 namespace winsys {
 
 LoopState& S() {
+    AssertUiThread("the windows' message loop");
     static LoopState s;
     return s;
 }

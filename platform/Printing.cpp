@@ -5,6 +5,7 @@
 
 #include "platform/DcImpl.h"
 #include "platform/PrintSystem.h"
+#include "platform/UiThread.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -116,6 +117,7 @@ CPrintDialog::CPrintDialog(BOOL /*bPrintSetupOnly*/, DWORD dwFlags, CWnd* /*pPar
 CPrintDialog::~CPrintDialog() = default;
 
 INT_PTR CPrintDialog::DoModal() {
+    AssertUiThread("the print dialog");
     m_impl->dc.reset();
     auto job = std::make_shared<PrintJob>();
     QPrinter& printer = job->printer;

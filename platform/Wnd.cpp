@@ -16,6 +16,7 @@
 #include "platform/GdiInternal.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
+#include "platform/UiThread.h"
 #include "platform/WindowImpl.h"
 #include "platform/WndWidget.h"
 
@@ -31,6 +32,7 @@ RECT ToRect(const QRect& r) {
 }
 
 QWidget* W(const CWnd* w) {
+    AssertUiThread("a window");
     return w->m_impl->widget.data();
 }
 

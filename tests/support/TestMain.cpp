@@ -1,8 +1,10 @@
-// The main of every test program: a headless window system, the resources and manual timers.
+// The main of every test program: a headless window system, the resources, manual timers and the
+// user-interface thread rule checked.
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
 #include "platform/TestSeams.h"
+#include "platform/UiThread.h"
 #include "resources/Resources.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +12,6 @@ int main(int argc, char** argv) {
     CPlatformSession session(argc, argv);
     InstallResources();
     SetManualTimers(true);
+    ArmUiThreadCheck(true);
     return RUN_ALL_TESTS();
 }
