@@ -178,6 +178,11 @@ BOOL CViewerDlg::PumpMessages() {
                           [this](const MSG& msg) {
                               MSG copy = msg;
                               TrackButtonPress(&copy);
+                              // The pump skips the dialog's keys: Escape asks for the exit here,
+                              // as the Exit button does, and the exit follows the loop's end.
+                              if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+                                  OnCancel();
+                              }
                           })
                ? TRUE
                : FALSE;

@@ -208,6 +208,15 @@ void TestPostClick(CWnd* wnd, POINT client) {
                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
+void TestPostKey(CWnd* wnd, UINT vk) {
+    if (!IsLive(wnd) || W(wnd) == nullptr) {
+        return;
+    }
+    const int key = QtKeyOf(vk);
+    QCoreApplication::postEvent(W(wnd), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(W(wnd), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
 COLORREF TestGetPixel(CWnd* wnd, int x, int y) {
     QPoint off;
     CWnd* top = BackingOwner(wnd, &off);

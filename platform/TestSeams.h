@@ -37,6 +37,8 @@ void TestKey(CWnd* wnd, UINT vk, bool ctrl = false, bool alt = false);
 void TestKeyHeld(CWnd* wnd, UINT vk, int presses);
 // Queues the same click behind the events waiting, as input that has not been read yet.
 void TestPostClick(CWnd* wnd, POINT client);
+// Queues a key press and release on wnd the same way.
+void TestPostKey(CWnd* wnd, UINT vk);
 
 // A pixel of the window's client area as drawn on its backing image (controls: their area of
 // the parent's image).

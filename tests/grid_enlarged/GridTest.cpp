@@ -7,6 +7,8 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 
+#include <functional>
+
 namespace {
 
 using GridTest = ViewerTest;
@@ -171,26 +173,36 @@ TEST_F(GridTest, RollSwitchDuringTheFirstGridStopsTheLoopOnTheOldRoll) {
     });
 }
 
+// The Exit button or Escape pressed while the first grid fills ends the program once the
+// thumbnail being drawn is done.
 TEST_F(GridTest, ExitDuringTheFirstGridWaitsForTheThumbnailBeingDrawn) {
-    CFixtureDisk disk;
-    disk.Roll(1, 5, CFixtureDisk::kLoRes);
-    CCurrentDirectory here(disk.Path());
-    CViewerDlg dlg;
-    int decoded = -1;
-    PostTestAction([&] {
-        dlg.UpdateWindow();
-        ASSERT_TRUE(dlg.LoadRoll(1));
-        dlg.m_bAllLoaded = FALSE;
-        TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
-        dlg.UpdateWindow();
-        decoded = 0;
-        for (const CPicture& p : dlg.m_pictures) {
-            decoded += p.m_bLoaded ? 1 : 0;
-        }
-    });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(decoded, 1);
-    EXPECT_TRUE(dlg.m_bExitPending);
+    const std::function<void(CViewerDlg&)> presses[] = {
+        [](CViewerDlg& dlg) {
+            TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
+        },
+        [](CViewerDlg& dlg) { TestPostKey(&dlg, VK_ESCAPE); },
+    };
+    for (const auto& press : presses) {
+        CFixtureDisk disk;
+        disk.Roll(1, 5, CFixtureDisk::kLoRes);
+        CCurrentDirectory here(disk.Path());
+        CViewerDlg dlg;
+        int decoded = -1;
+        PostTestAction([&] {
+            dlg.UpdateWindow();
+            ASSERT_TRUE(dlg.LoadRoll(1));
+            dlg.m_bAllLoaded = FALSE;
+            press(dlg);
+            dlg.UpdateWindow();
+            decoded = 0;
+            for (const CPicture& p : dlg.m_pictures) {
+                decoded += p.m_bLoaded ? 1 : 0;
+            }
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(decoded, 1);
+        EXPECT_TRUE(dlg.m_bExitPending);
+    }
 }
 
 TEST_F(GridTest, ViewSwitchDuringTheFirstGridDecodesTheRestAfterTheEnlargedPicture) {
