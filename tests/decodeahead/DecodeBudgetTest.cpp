@@ -104,6 +104,7 @@ TEST(DecodeBudget, DecodesOnManyThreadsTogetherStayWithinTheBudget) {
     constexpr int kThreads = 12;
     constexpr int kDecodes = 200;
     std::atomic<int> granted{0};
+    std::atomic<int> waited{0}; // decodes that wait: each is granted in the end
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
@@ -111,7 +112,9 @@ TEST(DecodeBudget, DecodesOnManyThreadsTogetherStayWithinTheBudget) {
             std::uniform_int_distribution<std::uint64_t> size(1, kLimit);
             for (int i = 0; i < kDecodes; ++i) {
                 // Every third decodes ahead and gives up when there is no room.
-                CDecodeReservation room = budget.Reserve(size(random), SDecodeWait{i % 3 != 0});
+                const bool wait = i % 3 != 0;
+                waited += wait ? 1 : 0;
+                CDecodeReservation room = budget.Reserve(size(random), SDecodeWait{wait});
                 if (room.Held()) {
                     ++granted;
                     std::this_thread::yield();
@@ -123,7 +126,7 @@ TEST(DecodeBudget, DecodesOnManyThreadsTogetherStayWithinTheBudget) {
         thread.join();
     }
     EXPECT_LE(budget.PeakInUse(), kLimit);
-    EXPECT_GE(granted.load(), kThreads * kDecodes * 2 / 3);
+    EXPECT_GE(granted.load(), waited.load());
     EXPECT_EQ(budget.InUse(), 0u);
     EXPECT_EQ(budget.WaitingCount(), 0u);
 }
