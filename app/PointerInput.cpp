@@ -93,3 +93,21 @@ void CViewerDlg::OnLButtonDblClk(UINT nFlags, CPoint point) {
     }
     OnView();
 }
+
+BOOL CViewerDlg::OnMouseWheel(UINT /*nFlags*/, short zDelta, CPoint pt) {
+    ScreenToClient(&pt);
+    // The zoom buttons' command, so only where they are shown; the grid takes no wheel.
+    CWnd* zoom = GetDlgItem(zDelta > 0 ? IDC_ZOOM_IN : IDC_ZOOM_OUT);
+    if (m_nViewMode != ViewMode::Enlarged || zoom == nullptr || !zoom->IsWindowVisible() ||
+        !m_rcPicture.PtInRect(pt)) {
+        m_nWheelRest = 0;
+        return FALSE;
+    }
+    m_nWheelRest += zDelta;
+    while (m_nWheelRest >= WHEEL_DELTA || m_nWheelRest <= -WHEEL_DELTA) {
+        const int nStep = m_nWheelRest > 0 ? 1 : -1;
+        m_nWheelRest -= nStep * WHEEL_DELTA;
+        ApplyViewChange(0, nStep, 0, 0, &pt);
+    }
+    return TRUE;
+}

@@ -125,7 +125,7 @@ void CViewerDlg::OnReload() {
     }
 }
 
-BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy) {
+BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy, const CPoint* pAnchor) {
     const bool hasCurrent =
         m_nCurPicture >= 0 && m_nCurPicture < static_cast<int>(m_pictures.size());
     SettleStandIn();
@@ -142,9 +142,11 @@ BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy) {
                 }
             } else if (nZoomStep > 0) {
                 m_viewPicture.m_dZoom *= kZoomInFactor;
+                KeepAnchor(pAnchor, kZoomInFactor);
             } else if (nZoomStep < 0) {
                 if (m_viewPicture.m_dZoom > kMinZoomForZoomOut) {
                     m_viewPicture.m_dZoom *= kZoomOutFactor;
+                    KeepAnchor(pAnchor, kZoomOutFactor);
                     m_viewPicture.ClampPan(m_rcPicture);
                 } else {
                     refused = true;
@@ -165,4 +167,17 @@ BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy) {
         UpdateWindow();
     }
     return TRUE;
+}
+
+void CViewerDlg::KeepAnchor(const CPoint* pAnchor, double dFactor) {
+    if (pAnchor == nullptr) {
+        return;
+    }
+    // The pan is the picture's shift from the area's centre in screen pixels: a point d from the
+    // centre shows the picture at d - pan, which the zoom scales by dFactor.
+    const double dx = pAnchor->x - (m_rcPicture.left + m_rcPicture.right) / 2.0;
+    const double dy = pAnchor->y - (m_rcPicture.top + m_rcPicture.bottom) / 2.0;
+    m_viewPicture.m_nPanX = static_cast<std::int32_t>(dx - (dx - m_viewPicture.m_nPanX) * dFactor);
+    m_viewPicture.m_nPanY = static_cast<std::int32_t>(dy - (dy - m_viewPicture.m_nPanY) * dFactor);
+    m_viewPicture.ClampPan(m_rcPicture);
 }

@@ -117,7 +117,8 @@ public:
     void OnReset();
     void OnReload();
     BOOL ShowCurrentPicture(BOOL bNow, BOOL bForce);
-    BOOL ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy);
+    // A zoom about pAnchor (a client point) keeps the picture's point under it in place.
+    BOOL ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy, const CPoint* pAnchor = nullptr);
     BOOL RotateThumbnail(int nTurn);
 
     // Export: the current picture saved as a file or put on the clipboard, as seen on screen.
@@ -185,6 +186,8 @@ public:
     HACCEL m_hAccel = 0;
     CPoint m_ptDragStart;
     BOOL m_bDragging = FALSE;
+    // Wheel turns smaller than a notch (a touchpad's) add up to one zoom step.
+    int m_nWheelRest = 0;
     int m_nPressedButton = 0;
     BOOL m_bAllLoaded = FALSE;
     BOOL m_bExitPending = FALSE;
@@ -216,6 +219,7 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnTimer(UINT_PTR nIDEvent);
 
 private:
@@ -243,6 +247,7 @@ private:
     int CellAt(CPoint point) const;
     void GoToPicture(int i);
     void Rotate(int nTurn);
+    void KeepAnchor(const CPoint* pAnchor, double dFactor);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -62,6 +62,12 @@ template <auto F> LRESULT Mouse(CWnd* w, const MSG& m) {
                      CPoint(GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)));
     return 0;
 }
+// wParam: key state low, signed delta high; lParam: the pointer in screen coordinates.
+template <auto F> LRESULT MouseWheel(CWnd* w, const MSG& m) {
+    const auto delta = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(m.wParam)));
+    return (Self<F>(w)->*F)(static_cast<UINT>(LOWORD(static_cast<std::uintptr_t>(m.wParam))), delta,
+                            CPoint(GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)));
+}
 template <auto F> LRESULT Timer(CWnd* w, const MSG& m) {
     (Self<F>(w)->*F)(static_cast<UINT_PTR>(m.wParam));
     return 0;
@@ -129,6 +135,7 @@ protected:                                                                      
 #define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, &afx::Mouse<&ThisClass::OnLButtonUp>},
 #define ON_WM_LBUTTONDBLCLK() {WM_LBUTTONDBLCLK, 0, 0, &afx::Mouse<&ThisClass::OnLButtonDblClk>},
 #define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, &afx::Mouse<&ThisClass::OnMouseMove>},
+#define ON_WM_MOUSEWHEEL() {WM_MOUSEWHEEL, 0, 0, &afx::MouseWheel<&ThisClass::OnMouseWheel>},
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, &afx::Timer<&ThisClass::OnTimer>},
 #define ON_WM_DRAWITEM() {WM_DRAWITEM, 0, 0, &afx::DrawItem<&ThisClass::OnDrawItem>},
 #define ON_WM_ERASEBKGND() {WM_ERASEBKGND, 0, 0, &afx::EraseBkgnd<&ThisClass::OnEraseBkgnd>},

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "platform/GdiInternal.h"
 #include "platform/WindowImpl.h"
@@ -126,6 +127,16 @@ void TestDoubleClick(CWnd* wnd, POINT client) {
     TestClick(wnd, client);
     SendMouse(wnd, QEvent::MouseButtonDblClick, client, Qt::LeftButton, Qt::LeftButton);
     TestMouseUp(wnd, client);
+}
+void TestWheel(CWnd* wnd, POINT client, int delta) {
+    if (!IsLive(wnd) || W(wnd) == nullptr) {
+        return;
+    }
+    QWidget* q = W(wnd);
+    const QPointF local(client.x, client.y);
+    QWheelEvent ev(local, q->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(q, &ev);
 }
 void TestRightClick(CWnd* wnd, POINT client) {
     SendMouse(wnd, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);

@@ -31,6 +31,8 @@ void TestMouseMove(CWnd* wnd, POINT client, bool leftDown);
 void TestClick(CWnd* wnd, POINT client);
 void TestDoubleClick(CWnd* wnd, POINT client);
 void TestRightClick(CWnd* wnd, POINT client);
+// A turn of the wheel (120 a notch, forward positive) with the pointer at a client point.
+void TestWheel(CWnd* wnd, POINT client, int delta);
 // A key press and release on wnd (the focus goes there first).
 void TestKey(CWnd* wnd, UINT vk, bool ctrl = false, bool alt = false);
 // A key held down on wnd: `presses` key-downs (all but the first auto-repeated), one release.

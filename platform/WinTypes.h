@@ -66,6 +66,7 @@ enum : UINT {
     WM_LBUTTONDBLCLK = 0x0203,
     WM_RBUTTONDOWN = 0x0204,
     WM_RBUTTONUP = 0x0205,
+    WM_MOUSEWHEEL = 0x020A,
 };
 
 // Standard command ids.
@@ -107,6 +108,9 @@ enum : UINT {
     VK_OEM_PLUS = 0xBB,
     VK_OEM_MINUS = 0xBD,
 };
+
+// One notch of a mouse wheel, in the units of WM_MOUSEWHEEL's delta.
+constexpr int WHEEL_DELTA = 120;
 
 // Mouse key-state flags of mouse messages.
 enum : UINT { MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008 };

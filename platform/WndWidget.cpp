@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
+#include <QWheelEvent>
 
 #include "platform/GdiInternal.h"
 #include "platform/WindowImpl.h"
@@ -141,6 +142,8 @@ bool WndWidget::event(QEvent* e) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return Key(static_cast<QKeyEvent*>(e));
+    case QEvent::Wheel:
+        return Wheel(static_cast<QWheelEvent*>(e));
     case QEvent::Timer: {
         const int qtId = static_cast<QTimerEvent*>(e)->timerId();
         for (const auto& [id, t] : m_owner->m_impl->timers) {
@@ -293,6 +296,24 @@ bool WndWidget::Key(QKeyEvent* e) {
         message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
     }
     Route(MakeMsg(m_owner, message, vk, e->isAutoRepeat() ? (1 << 30) : 0));
+    e->accept();
+    return true;
+}
+
+bool WndWidget::Wheel(QWheelEvent* e) {
+    S().modifiers = e->modifiers();
+    const int delta = e->angleDelta().y();
+    if (delta == 0) {
+        return QWidget::event(e);
+    }
+    // Sent to the top-level window, as the window system sends the wheel to the focus window.
+    CWnd* top = TopLevel(m_owner);
+    const QPoint global = e->globalPosition().toPoint();
+    const auto wp = static_cast<WPARAM>(
+        MAKELPARAM(static_cast<int>(MouseKeys(e->buttons(), e->modifiers())), delta));
+    MSG m = MakeMsg(top, WM_MOUSEWHEEL, wp, MAKELPARAM(global.x(), global.y()));
+    m.pt = {global.x(), global.y()};
+    Route(m);
     e->accept();
     return true;
 }

@@ -9,6 +9,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QWheelEvent;
 
 class WndWidget : public QWidget {
 public:
@@ -25,4 +26,5 @@ private:
     void PostMessageTo(UINT message, WPARAM wp);
     bool Mouse(QMouseEvent* e);
     bool Key(QKeyEvent* e);
+    bool Wheel(QWheelEvent* e);
 };

@@ -160,3 +160,34 @@ TEST_F(KeyboardTest, CtrlSAsksWhereToSaveAndCtrlPOpensThePrintDialog) {
         });
     }
 }
+
+TEST_F(KeyboardTest, TheWheelZoomsAboutThePointerAndNotInTheGrid) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    Run(disk, [](CViewerDlg& dlg) {
+        const CPoint inGrid = Centre(dlg.m_cellRects[0]);
+        TestWheel(&dlg, inGrid, WHEEL_DELTA);
+        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+
+        Open(dlg, ViewMode::Enlarged, 0);
+        const CPoint corner = QuadrantCornerShown(dlg);
+        ASSERT_GE(corner.x, 0);
+        const CPoint pointer(corner.x + dlg.m_rcPicture.Width() / 5,
+                             corner.y - dlg.m_rcPicture.Height() / 6);
+        // Two half notches of a touchpad make one step.
+        TestWheel(&dlg, pointer, WHEEL_DELTA / 2);
+        TestWheel(&dlg, pointer, WHEEL_DELTA / 2);
+        dlg.UpdateWindow();
+        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.2, 1e-9);
+        // The picture grew by the step about the pointer: the corner moved away from it.
+        const CPoint moved = QuadrantCornerShown(dlg);
+        EXPECT_NEAR(moved.x, pointer.x + (corner.x - pointer.x) * 1.2, 2.0);
+        EXPECT_NEAR(moved.y, pointer.y + (corner.y - pointer.y) * 1.2, 2.0);
+
+        TestWheel(&dlg, pointer, -WHEEL_DELTA);
+        dlg.UpdateWindow();
+        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.0, 1e-9);
+        // Back at the whole picture, the pan is clamped back to none.
+        EXPECT_EQ(QuadrantCornerShown(dlg), corner);
+    });
+}
