@@ -2,12 +2,14 @@
 // --version work without a display.
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <ostream>
 #include <string_view>
 #include <utility>
 
 #include "app/ViewerApp.h"
 #include "platform/App.h"
+#include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Translation.h"
 
@@ -30,6 +32,15 @@ CCommandLine Refusal(std::string strError) {
     cl.action = CCommandLine::Action::Error;
     cl.strError = std::move(strError);
     return cl;
+}
+
+// A user started from the desktop sees no terminal: with a display, the reason shows in a box.
+void Refuse(const std::string& program, const std::string& reason) {
+    if (DisplayNamed()) {
+        std::string text = reason;
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        ShowStartError(program, text + ".");
+    }
 }
 
 CCommandLine Only(CCommandLine::Action action) {
@@ -72,6 +83,13 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv) {
 int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, std::ostream& err) {
     const std::string name = ProgramName(argc, argv);
     const CCommandLine cl = ParseCommandLine(argc, argv);
+    // The window system sees no argument of ours (a folder named like one of its options must not
+    // change how it starts), and the executable's own path rather than the command's: it names
+    // the program's data folder and window class, which must not depend on the command used.
+    std::string strProgram = GetModuleFileName();
+    if (strProgram.empty()) {
+        strProgram = argc > 0 && argv[0] != nullptr ? argv[0] : "quillet";
+    }
     switch (cl.action) {
     case CCommandLine::Action::Help:
         out << Tr("Usage:") << ' ' << name << " [--pick-folder] [FOLDER]\n"
@@ -87,32 +105,36 @@ int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, st
                   "  -V, --version      print the version and exit\n\n"
                   "The language of the texts is chosen as usual by the environment variables\n"
                   "LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;\n"
-                  "English otherwise), for example: LANG=de_DE.UTF-8 quillet\n");
+                  "English otherwise), for example: LANG=de_DE.UTF-8 quillet\n")
+            << '\n'
+            << Tr("Exit status: 0 after a run, 1 when FOLDER cannot be opened, 2 for a wrong\n"
+                  "command line, 3 when there is no display to show the viewer on.\n");
         return 0;
     case CCommandLine::Action::Version:
         out << name << ' ' << QUILLET_VERSION << '\n';
         return 0;
     case CCommandLine::Action::Error:
         err << name << ": " << cl.strError << '\n' << Tr("Try") << " '" << name << " --help'.\n";
-        return 2;
+        Refuse(strProgram, cl.strError);
+        return kStatusCommandLine;
     case CCommandLine::Action::Run:
         break;
     }
     if (!cl.strFolder.empty() && !SetCurrentDirectory(cl.strFolder)) {
         const auto text = SystemErrorText(GetLastError());
-        err << name << ": " << Tr("cannot open the folder") << " '" << cl.strFolder << "'"
-            << (text ? ": " + *text : std::string()) << '\n';
-        return 1;
+        const std::string reason = Tr("cannot open the folder") + " '" + cl.strFolder + "'" +
+                                   (text ? ": " + *text : std::string());
+        err << name << ": " << reason << '\n';
+        Refuse(strProgram, reason);
+        return kStatusFolder;
+    }
+    if (!DisplayNamed()) {
+        // Without this line the window system would abort the program with a message of its own.
+        err << name << ": " << Tr("no display: neither DISPLAY nor WAYLAND_DISPLAY is set") << '\n';
+        return kStatusNoDisplay;
     }
     // A folder was given: the picker is never needed.
     app.m_bPickFolder = cl.bPickFolder && cl.strFolder.empty();
-    // The window system sees no argument of ours (a folder named like one of its options must not
-    // change how it starts), and the executable's own path rather than the command's: it names
-    // the program's data folder and window class, which must not depend on the command used.
-    std::string strProgram = GetModuleFileName();
-    if (strProgram.empty()) {
-        strProgram = argc > 0 && argv[0] != nullptr ? argv[0] : "quillet";
-    }
     int nArgs = 1;
     char* args[] = {strProgram.data(), nullptr};
     return AfxWinMain(nArgs, args);

@@ -7,6 +7,8 @@
 
 class CViewerApp;
 
+enum : int { kStatusFolder = 1, kStatusCommandLine = 2, kStatusNoDisplay = 3 };
+
 struct CCommandLine {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
@@ -22,5 +24,5 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv);
 // Runs the program as the command line asks: prints the help or the version to `out`, a wrong
 // command line or a folder that cannot be opened to `err`, or starts `app` in the folder.
 // Returns the exit status: 0 after a run, 1 for a folder that cannot be opened, 2 for a wrong
-// command line.
+// command line, 3 without a display. With a display, an error is also shown in a message box.
 int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, std::ostream& err);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/MessageBox.h"
+
 #include "platform/Translation.h"
 
 struct CPlatformSession::Impl {
@@ -32,4 +34,22 @@ CPlatformSession::~CPlatformSession() = default;
 
 void SetDesktopFileName(const std::string& id) {
     QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+}
+
+bool DisplayNamed() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShowStartError(const std::string& program, const std::string& text) {
+    std::string path = program;
+    int argc = 1;
+    char* argv[] = {path.data(), nullptr};
+    CPlatformSession session(argc, argv, false);
+    PlatformMessageBox(text, MbIcon::Stop, MbButtons::Ok);
 }

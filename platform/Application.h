@@ -22,3 +22,12 @@ private:
 
 // Names the desktop entry the running program belongs to (its id, without ".desktop").
 void SetDesktopFileName(const std::string& id);
+
+// True when a window system is named: a display (DISPLAY, WAYLAND_DISPLAY) or a platform chosen
+// by QT_QPA_PLATFORM. Without one the window system cannot start.
+bool DisplayNamed();
+
+// Shows why the program cannot start in a message box with the stop icon, for a user started
+// from the desktop who sees no terminal; the window system is started for it when it is not up.
+// `program` is the executable's path, which names the box.
+void ShowStartError(const std::string& program, const std::string& text);

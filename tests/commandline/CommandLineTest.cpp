@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "app/ViewerApp.h"
 #include "app/ViewerDlg.h"
 #include "platform/App.h"
+#include "platform/Application.h"
 #include "platform/FileDialogs.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -130,23 +133,92 @@ TEST_F(CommandLineRun, WrongCommandLineOrFolderIsReportedWithoutStarting) {
         std::vector<std::string> args;
         int status;
         std::string message;
+        std::string box; // what a user without a terminal sees
     } cases[] = {
-        {{"--slides"}, 2, "quillet: unknown option '--slides'\nTry 'quillet --help'.\n"},
-        {{"a", "b"}, 2, "quillet: only one folder can be opened\nTry 'quillet --help'.\n"},
+        {{"--slides"},
+         2,
+         "quillet: unknown option '--slides'\nTry 'quillet --help'.\n",
+         "Unknown option '--slides'."},
+        {{"a", "b"},
+         2,
+         "quillet: only one folder can be opened\nTry 'quillet --help'.\n",
+         "Only one folder can be opened."},
         {{disk / "missing"},
          1,
-         "quillet: cannot open the folder '" + disk / "missing" + "': No such file or directory\n"},
+         "quillet: cannot open the folder '" + disk / "missing" + "': No such file or directory\n",
+         "Cannot open the folder '" + disk / "missing" + "': No such file or directory."},
         {{disk / "notes.txt"},
          1,
-         "quillet: cannot open the folder '" + disk / "notes.txt" + "': Not a directory\n"},
+         "quillet: cannot open the folder '" + disk / "notes.txt" + "': Not a directory\n",
+         "Cannot open the folder '" + disk / "notes.txt" + "': Not a directory."},
     };
     for (const auto& c : cases) {
+        ScriptMessageBoxes({});
         EXPECT_EQ(Run(disk.Path(), c.args), c.status) << c.args[0];
         EXPECT_EQ(err.str(), c.message);
         EXPECT_EQ(out.str(), "");
+        ASSERT_EQ(RecordedMessageBoxes().size(), 1u) << c.args[0];
+        EXPECT_EQ(RecordedMessageBoxes()[0].text, c.box);
+        EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Stop);
+        EXPECT_EQ(RecordedMessageBoxes()[0].buttons, MbButtons::Ok);
+    }
+    EXPECT_TRUE(RecordedFileDialogs().empty());
+}
+
+// Sets the display variables for the life of the object; null unsets one.
+class CDisplayEnvironment {
+public:
+    CDisplayEnvironment(const char* qpa, const char* x11, const char* wayland) {
+        const char* values[] = {qpa, x11, wayland};
+        for (std::size_t i = 0; i < m_saved.size(); ++i) {
+            const char* old = std::getenv(kNames[i]);
+            m_saved[i] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+            Set(kNames[i], values[i]);
+        }
+    }
+    ~CDisplayEnvironment() {
+        for (std::size_t i = 0; i < m_saved.size(); ++i)
+            Set(kNames[i], m_saved[i] ? m_saved[i]->c_str() : nullptr);
+    }
+
+private:
+    static void Set(const char* name, const char* value) {
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    static constexpr const char* kNames[3] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::array<std::optional<std::string>, 3> m_saved;
+};
+
+TEST_F(CommandLineRun, WithoutADisplayOneLineAndItsOwnStatusInsteadOfAnAbort) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1);
+    {
+        CDisplayEnvironment none(nullptr, nullptr, nullptr);
+        EXPECT_EQ(Run(disk.Path(), {}), 3);
+        EXPECT_EQ(err.str(), "quillet: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+        // The errors before it stay on the terminal alone, with their own status.
+        EXPECT_EQ(Run(disk.Path(), {disk / "missing"}), 1);
+        EXPECT_EQ(Run(disk.Path(), {"--version"}), 0);
     }
     EXPECT_TRUE(RecordedMessageBoxes().empty());
-    EXPECT_TRUE(RecordedFileDialogs().empty());
+    // Any one of the three names a display; an empty one names none.
+    const struct {
+        const char *qpa, *x11, *wayland;
+        bool named;
+    } cases[] = {
+        {"offscreen", nullptr, nullptr, true},
+        {nullptr, ":0", nullptr, true},
+        {nullptr, nullptr, "wayland-0", true},
+        {"", "", "", false},
+    };
+    for (const auto& c : cases) {
+        CDisplayEnvironment env(c.qpa, c.x11, c.wayland);
+        EXPECT_EQ(DisplayNamed(), c.named)
+            << (c.qpa ? c.qpa : "-") << (c.x11 ? c.x11 : "-") << (c.wayland ? c.wayland : "-");
+    }
 }
 
 TEST_F(CommandLineRun, FolderArgumentStartsThereFromAnyCurrentDirectory) {
