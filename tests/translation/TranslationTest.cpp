@@ -34,6 +34,7 @@ protected:
         }
     }
     void TearDown() override {
+        StopScriptingMessageBoxes();
         for (const auto& [name, value] : m_saved) {
             if (value) {
                 setenv(name.c_str(), value->c_str(), 1);
@@ -258,6 +259,7 @@ TEST_F(TranslationTest, CommandLineSpeaksTheUsersLanguage) {
          "Aufruf: quillet [--pick-folder] [FOLDER]\nZeigt die Filme",
          "quillet: unbekannte Option '--slides'\nVersuchen Sie 'quillet --help'.\n"},
     };
+    ScriptMessageBoxes({}); // a refusal is also shown in a box
     for (const Case& c : cases) {
         LoadTranslations(QUILLET_TRANSLATIONS_BUILT, "quillet", c.languages);
         for (const char* option : {"--help", "--slides"}) {
