@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its caption and the version line.
 #include "app/AboutDlg.h"
 

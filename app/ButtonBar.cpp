@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button bar of the main window: its tables, the roll buttons, how buttons are drawn and look
 // pressed, message pre-translation, and the place of the picture area and the logo.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's command line: parsed before the window system starts, so that --help and
 // --version work without a display.
 #include "app/CommandLine.h"

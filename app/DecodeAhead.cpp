@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding ahead for the main window: the grid's thumbnails on the worker pool, the enlarged
 // picture's neighbours, and the thumbnail shown in the picture rectangle until the full picture
 // is decoded.

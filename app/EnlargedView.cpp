@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enlarged view: the full-resolution copy of the current picture and its drawing.
 
 #include "app/ViewColors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the pictures' view states into the image data file.
 
 #include "app/ViewerDlg.h"

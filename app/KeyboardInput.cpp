@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys beyond the button bar's own: stepping, zooming and turning in the enlarged view, moving
 // the selection in the grid, and printing, saving and the slide show anywhere.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding ahead on the worker pool, and the hand-over of the decoded pictures.
 
 #include "app/PictureDecoder.h"

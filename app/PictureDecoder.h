@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Decodes ahead on worker threads: the thumbnails of the grid on every core, and full-size

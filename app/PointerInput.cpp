@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse in the picture area: selecting and opening thumbnails, panning the enlarged picture.
 
 #include "app/ViewColors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a roll the roll shown: its folders, its pictures and their saved states.
 #include "app/ViewerDlg.h"
 #include "catalog/PictureList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switching to another roll from its roll button.
 #include "app/ViewerDlg.h"
 #include "catalog/RollInfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window: loads its picture at full size, takes the picture's size (never more than
 // the screen's work area) and draws it, or a line of text when the picture does not decode.
 #include "app/SplashDlg.h"

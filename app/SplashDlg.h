@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window: "splash.jpg" (or a line of text) shown while the first roll loads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture area: background, painting, the logo, and the thumbnail grid.
 
 #include "app/ViewColors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Colours of the picture area, which differ between true-colour and 8-bit displays: an 8-bit

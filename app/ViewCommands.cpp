@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view commands: switching views, stepping through the roll, turning, zooming, resetting
 // and reloading the current picture.
 

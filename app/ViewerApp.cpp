@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: the folder picker of a menu start, then the main window.
 #include "app/ViewerApp.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window itself: its message map, start-up, system commands, help and the way out.
 #include "app/ViewerDlg.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Roll discovery for the main window.
 #include "app/ViewerDlg.h"
 #include "catalog/RollDiscovery.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer program: the application object, its resources, the user's language and its command
 // line.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark program: runs each hot path and its floor alternately, pairs every run of the path
 // with the floor's run beside it, and prints the median of the paired ratios beside the path's
 // goal.

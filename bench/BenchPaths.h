@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Each hot path is measured by a pair: the project's operation and its floor, the least work

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks' photographs (Debian's wallpapers, else generated pictures) and their scratch
 // folder.
 #include "BenchPhotos.h"

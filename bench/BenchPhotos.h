@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Photographs for the benchmarks, made at run time in a temporary folder: Debian's wallpapers

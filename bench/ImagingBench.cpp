@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the quarter turn and the reduction to 256 colours, each beside its floor.
 #include "BenchPaths.h"
 #include "BenchPhotos.h"

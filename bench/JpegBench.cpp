@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of JPEG decoding and encoding as the viewer does them, each beside plain libjpeg.
 #include "BenchPaths.h"
 #include "BenchPhotos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's two heavy paths, run on the real window under the offscreen platform: the
 // first grid of a roll, and opening a picture enlarged.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of a roll folder in name order, and the folders a roll is shown from.
 #include "catalog/PictureList.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Roll discovery: the picture root of the start folder, its roll folders, the first roll with
 // files.
 #include "catalog/RollDiscovery.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Roll numbers read from folder names, the ordered roll list and its look-ups, and how rolls are
 // bound to the roll buttons.
 #include "catalog/RollInfo.h"

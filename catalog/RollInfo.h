@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A roll folder of the picture root, the most rolls kept, and the roll buttons they are bound to.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hardening as Debian builds its own packages: the viewer parses untrusted JPEG and text files.
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)

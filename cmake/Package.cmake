@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package made by `cpack -G DEB`: everything the install rules put under /usr, with
 # its dependencies computed from the binary by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME quillet)

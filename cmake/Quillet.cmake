@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One static library per subsystem folder, made of every .cpp in it (but those named in
 # EXCLUDE), and of the EXTRA files of other folders that hold the same classes. DEPS are the
 # libraries of the layers below that docs/architecture.md lets the folder include.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, makes a minimal Debian 12 root with mmdebstrap from this machine's
 # package sources, installs the package there with apt (Recommends followed, as a user's
 # `apt install ./quillet_*.deb` does) and runs the program in it: --version, --help, and the

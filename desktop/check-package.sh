@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package with cpack and checks its control fields and contents, lintian's
 # verdict and, for a hardened build (not the sanitizer or Debug ones), the program's hardening.
 # Usage: check-package.sh BUILD_DIR [--hardened]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The "please wait" window: one line of text and a progress bar, shown while long work runs on

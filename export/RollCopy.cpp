@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Copy command: the roll shown, the viewer and its side files, and the roll's picture states,
 // copied to a folder the user picks.
 

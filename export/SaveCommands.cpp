@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Save and Clipboard commands: the current picture as it looks on screen, at the full size
 // of its enlarged-view image, written to a file or put on the clipboard.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the image data file reader and the state record parser. The bytes are read as a
 // data file; every entry of the roll's section is parsed into a picture, whose state line must
 // read back to itself, and merged back into the section, which must give the same value. The

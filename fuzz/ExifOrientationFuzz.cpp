@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the EXIF orientation read over an APP1 marker's payload, as a file on a disc may
 // hold it.
 

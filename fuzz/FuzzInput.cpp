@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-process scratch files of the fuzz targets, in a folder of their own that is removed when
 // the process ends.
 

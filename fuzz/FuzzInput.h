@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Hands a fuzzer's bytes to code that reads files: one scratch file per process, rewritten for

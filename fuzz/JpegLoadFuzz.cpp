@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the picture load path over a file, as thumbnail (24-bit) and as enlarged picture
 // (reduced to an optimized 8-bit palette and turned).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's entry point over files and folders of inputs (the seed corpus and every
 // crash kept so far), so that normal builds replay them as a test.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The error diffusion shared by the run and the whole-buffer reductions. Each pixel hands about

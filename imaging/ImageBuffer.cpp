@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image buffer: its block of pixels, rectangles, addressing, copies and views.
 #include "imaging/ImageBuffer.h"
 #include "platform/LargeBlocks.h"

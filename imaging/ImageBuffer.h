@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The image buffer: a block of pixels in one of three formats and the rectangle it holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting an image buffer to another pixel format, indexed through its owner's palette.
 #include "imaging/ImageBuffer.h"
 #include "imaging/Picture.h"

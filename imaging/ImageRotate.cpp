@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning an image buffer by a quarter turn either way, in tiles and bands that stay in the
 // caches.
 #include "imaging/ImageBuffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palette blocks of 256 entries: a zeroed one, and one filled from the system palette.
 #include "imaging/PaletteBlock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture's construction and destruction (the rest of CPicture: the Picture*.cpp files).
 #include "imaging/Picture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One photograph: its file, decoded image and palette data (image side), and the view state the

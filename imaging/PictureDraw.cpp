@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a picture into a rectangle of a screen or printer device context.
 
 #include "imaging/Picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture as it looks on screen, captured as a packed DIB for the clipboard, bitmap files and
 // JPEG files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a picture lands in a drawing rectangle, how its pan stays in range, and the two layout
 // rules for fitting and quarter-turning rectangles.
 

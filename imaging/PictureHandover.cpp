@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking over a picture decoded on another thread into one of the main window's pictures.
 
 #include "imaging/Picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a picture's file into its image, taking over decoded blocks, and quarter turns.
 
 #include "imaging/Picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture's palettes: its palette block, colour table, device palette and bitmap header.
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reducing a picture to 256 colours: the optimised palette and the reduction of its pixels.
 #include "imaging/ErrorDiffusion.h"
 #include "imaging/PaletteBlock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions of pixel runs between the pixel formats, and the nearest-colour searches.
 #include "imaging/PixelConvert.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Conversions of pixel runs between the three pixel formats, and the nearest-colour searches of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The eight numbers saved with a picture's state: six carried values, the rotation and a flag,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A floating-point value truncated toward zero into 32 bits. Out-of-range values saturate and NaN

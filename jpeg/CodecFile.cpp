@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The codec's file: reading, and writing to a temporary file that a commit renames over the
 // target.
 #include "jpeg/CodecFile.h"

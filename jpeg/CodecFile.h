@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The file the codec reads from or writes to. A file opened for writing is a temporary file in

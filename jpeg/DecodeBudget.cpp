@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared decode budget: reservations, waiting in turn, and giving memory back.
 
 #include "jpeg/DecodeBudget.h"

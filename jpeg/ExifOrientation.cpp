@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the Orientation tag with libexif.
 
 #include "jpeg/ExifOrientation.h"

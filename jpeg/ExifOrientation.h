@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The orientation a camera records in a JPEG file's EXIF block, read with libexif, and the turn

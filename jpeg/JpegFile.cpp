@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG codec: the sizes a file can be decoded at, decoding into and coding from an image
 // buffer.
 #include "jpeg/JpegFile.h"

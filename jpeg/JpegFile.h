@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The JPEG codec over libjpeg: the decodable sizes of a file, reading and writing pictures.

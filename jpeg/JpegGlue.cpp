@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libjpeg's source and destination over the codec's file, and its error and message handlers.
 #include "jpeg/JpegGlue.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The glue between the codec object and libjpeg: the file-backed source and destination managers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving an image buffer as a JPEG file.
 #include "imaging/Picture.h"
 #include "imaging/PixelConvert.h"

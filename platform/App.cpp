@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object and AfxWinMain, which holds the window system up while it runs.
 #include "platform/App.h"
 

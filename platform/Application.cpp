@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop session: Qt's application object, and the name the desktop knows the program by.
 #include "platform/Application.h"
 

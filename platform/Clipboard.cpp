@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard over Qt: a packed DIB offered as a bitmap file and as an image.
 
 #include "platform/Clipboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs: windows made from a template of resources, their controls in dialog units, the modal
 // loop of DoModal, the dialog keys and data exchange.
 

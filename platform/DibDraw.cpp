@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing device-independent bitmaps: the stretch blit, its sampling modes and selected
 // palettes.
 #include "platform/DibDraw.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Drawing device-independent bitmaps on a device context: the stretch blit with its colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives over the mount table: the mount that holds a path, its type and its volume label.
 #include "platform/Drives.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Drives over the mount table. POSIX has no drive letters: the drive of a path is the mount that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog and the folder chooser over Qt's file dialog, and their test seam.
 
 #include "platform/FileDialogs.h"

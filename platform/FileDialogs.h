@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The save dialog and the folder chooser, with a test seam that answers them and records what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File and folder services over POSIX, with names matched without regard to letter case.
 #include "platform/Files.h"
 

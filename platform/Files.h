@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // File and folder services over POSIX. Names on disk are matched without regard to letter case

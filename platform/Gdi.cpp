@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing objects and device contexts over a raster image.
 #include "platform/Gdi.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Drawing objects and device contexts over a raster image: a window's backing image, a bitmap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raster behind a device context, for drawing code that writes pixels itself.
 #include "platform/GdiInternal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Points and sizes beside the rectangle of GdiTypes.h, and the classic free rectangle helpers.

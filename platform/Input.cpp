@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input state: the keyboard focus, the mouse capture, the modifier keys of the input being
 // handled, and accelerator tables.
 

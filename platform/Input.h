@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Input state: the mouse capture, the modifier keys of the input being handled, and

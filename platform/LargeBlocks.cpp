@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large pixel blocks as anonymous mappings aligned to huge pages, advised to use them.
 
 #include "platform/LargeBlocks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Memory for large pixel blocks: mapped on huge-page boundaries so that the kernel can back them

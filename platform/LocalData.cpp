@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user folder for the program's own files, and its test seam.
 #include "platform/LocalData.h"
 

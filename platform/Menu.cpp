@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus and the window's system menu: its items, how it is opened, and the system commands it
 // sends (close, minimise, maximise, restore).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes shown through Qt, and the seam that scripts their answers in tests.
 #include "platform/MessageBox.h"
 #include "platform/UiThread.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message dispatch: the message maps looked up from a class to its bases, and the default
 // window procedure for what no map handles.
 

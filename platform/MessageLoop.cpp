@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message loop: the state every window shares, sending and posting messages, routing what the
 // window system reads through pre-translation, the nested pumps, and held input.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The message loop seen from outside: a nested pump for one window, and whether input waits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A logical palette: the colours a device context realises when the palette is selected into it.

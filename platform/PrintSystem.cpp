@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print system's answer to the last job handed over, through libcups.
 
 #include "platform/PrintSystem.h"

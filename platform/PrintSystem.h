@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The print system behind the printer (CUPS), asked directly where Qt does not tell: Qt's CUPS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print dialog over Qt's, and the printer device context over a QPrinter: document and
 // page calls, and the page's painter for the drawing calls.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the layer finds the program's resources: the look-ups installed at start.
 #include "platform/Resources.h"
 

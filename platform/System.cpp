@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // System services: metrics, display depth, sleeps, cursors and help, with their test seams.
 #include "platform/System.h"
 

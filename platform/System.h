@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // System services: metrics, display depth, sleeps, cursors and the help file, and seams for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed palette that stands for the system palette of an 8-bit display.
 #include "platform/SystemPalette.h"
 

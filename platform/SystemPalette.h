@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The fixed 256-colour palette that stands for the system palette of an 8-bit display: the 20

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seams for tests only: manual timers, actions run inside a modal loop, input sent to windows,
 // pixels read back from the backing image, and a scripted system menu.
 

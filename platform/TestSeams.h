@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Seams for tests only: deterministic timers, input sent to windows as a user would, and the

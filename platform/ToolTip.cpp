@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool tips of a window's controls, as Qt tool tips of their widgets.
 #include "platform/ToolTip.h"
 

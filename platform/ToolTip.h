@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Tool tips of a window's controls, shown by the window system when the pointer rests on them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Catalogues through Qt's translators: the program's are asked directly, so that texts translate
 // before the window system starts (the command-line help); Qt's own are installed in it.
 #include "platform/Translation.h"

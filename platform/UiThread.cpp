@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface thread check at the platform's entry points.
 #include "platform/UiThread.h"
 

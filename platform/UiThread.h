@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The user-interface thread rule: windows, device contexts, message boxes, dialogs and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The window system in one include: window objects, menus, input state, dialogs, the message loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window object: its controls, geometry, showing and hiding, title, icon and destruction, and
 // how its client area follows the size of the Qt widget.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The window object: a top-level dialog or one of its controls, with its geometry, painting,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting: the invalid region of a window, the paint it queues, owner-drawn controls drawn over
 // their parent, and the backing image flushed to the screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt side of every window of the layer: turns Qt's events into the window's messages.
 
 #include "platform/WndWidget.h"

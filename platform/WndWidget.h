@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Private to the layer: the Qt widget behind every window, which turns Qt's events into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker pool over Qt's thread pool, and calls handed back to the user-interface thread.
 // Jobs and calls cross threads only through queues under a standard mutex, so that the thread
 // checker sees every hand-over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Worker threads for work that touches no window (decoding), and the way back from them to the

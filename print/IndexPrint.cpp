@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The index print: every picture of the roll on one page, in a grid shaped like the view area.
 
 #include "app/ViewColors.h"

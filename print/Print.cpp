@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Print" command and the print of the current picture on one page.
 
 #include "app/ViewColors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print job frame: document and page calls, and the printer error message.
 
 #include "print/PrintJob.h"

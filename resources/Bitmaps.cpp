@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data table: the button bitmaps and the program icon, row by row in hex digits.
 #include "resources/Bitmaps.h"
 

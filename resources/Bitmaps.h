@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The button bitmaps (26 x 26) and the program icon (32 x 32), 16 colours each. Every row is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's string table, and message boxes that show its strings.
 #include "resources/Strings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slide show: starting and stopping it, its timed steps through the visible pictures, and
 // the "Show/hide" button that leaves pictures out of it.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image data file's names: the one beside the pictures, and the parts that name a medium's
 // local copy. Which of them a roll uses is CProfileFile::Locate's choice.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view state of a picture: its text form and the hand-over between a roll picture and the
 // enlarged picture.
 

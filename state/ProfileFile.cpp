@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state file: one section loaded, read and changed in memory, and merged back into the file.
 #include "state/ProfileFile.h"
 

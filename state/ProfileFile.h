@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The bracketed-section text file that keeps the pictures' states, one section per roll:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File access for the image data file in plain POSIX: lines in, and files replaced safely.
 #include "state/ProfileFileIo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // File access for the image data file, in plain POSIX. Lines are read with either line end (LF or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight numbers of a picture's saved state and their comma-separated text.
 #include "imaging/TransformRecord.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every button bitmap and the icon on one black sheet, each pixel as a 4 x 4 block, so
 // that they can be judged side by side as they appear on the button bar.
 // Usage: bitmap-sheet sheet.ppm   (binary PPM; `convert sheet.ppm sheet.png` makes a PNG)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks every folder's includes against the layer table of docs/architecture.md: a folder may
 # include its own headers and those of the folders listed for it; only platform/ includes Qt and
 # its own private headers; only jpeg/ includes libjpeg. Prints each include out of place.

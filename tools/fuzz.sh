@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang (build-fuzz/) and runs one of them on every core.
 # Usage: tools/fuzz.sh TARGET SECONDS      TARGET: jpeg_load, datafile or exif
 # New inputs go to build-fuzz/corpus/TARGET (the seeds in fuzz/corpus/TARGET stay small); crashes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests or ./run need, only when one is missing.
 # Usage: tools/install-deps.sh [test|run|fuzz]
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the small copy of a photograph for a roll's LoRes folder, or a banner or splash picture
 // cut from one, straight through libjpeg: the decoder's DCT scaling does most of the reduction
 // and an area average does the rest, so even large pictures take a fraction of a second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text, path and file helpers: fields, numbers, path parts, folders and folder walks.
 #include "util/PathUtil.h"
 

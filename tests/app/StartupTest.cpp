@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the viewer's start and end: the rolls found, the first screen, 8-bit displays,
 // maximise and help.
 #include <gtest/gtest.h>

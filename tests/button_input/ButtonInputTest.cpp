@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse and keyboard on the main window's buttons (double click, held Space) and the pan's start
 // mark, through real input on the real main window.
 #include "support/ViewerHarness.h"

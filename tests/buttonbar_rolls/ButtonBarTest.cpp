@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the main window's button bar: layout, bitmaps, pressed looks, tips and keys.
 #include <gtest/gtest.h>
 

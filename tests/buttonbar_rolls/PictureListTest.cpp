@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the picture list of a roll folder and of the folders a roll is shown from.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of what a roll shows: its pictures in name order, their saved states, and rolls that
 // cannot show.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of switching rolls: the save question, the current roll's button, and where the new roll
 // opens.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photographs as cameras and phones store them, on their side with an EXIF Orientation tag, on
 // the real main window: shown upright in the grid and enlarged, not taken for changes, and a
 // saved line keeps its meaning.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the fixture disk that the other tests build on.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of roll discovery: the picture root, the roll folders and the first roll with files.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of roll numbers from folder names, the ordered roll list and the roll buttons' binding.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line end to end: options read, help and version printed, and the viewer started in
 // the folder given or chosen with the folder picker, under the offscreen platform.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding ahead on worker threads, end to end on the real main window: thumbnails drawn in roll
 // order whatever order their decodes end in, decodes abandoned at a roll switch and an exit, the
 // neighbours' copies equal to fresh decodes, and the thumbnail shown until the full picture ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one decode budget shared by every decode running at once: what is granted or refused at
 // once, waits that end when memory comes back or the decode is abandoned, waiters served in turn,
 // and many threads together never above the budget.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "please wait" window: its minimum display time, showing again, and hiding by the close
 // box or Escape.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy on the real main window: what arrives in the chosen folder, the questions asked on the
 // way, copy errors, and the "please wait" window with its minimum time and progress bar.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save and Clipboard on the real main window: the files and clipboard contents they make, the
 // save dialog they ask, and failures that must leave an existing file whole.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder chooser's contract as callers see it through the scripted dialog seam.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the enlarged view: opening, stepping, turning, zooming, panning, reset and errors.
 #include "support/ViewerHarness.h"
 

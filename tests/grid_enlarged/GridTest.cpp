@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the thumbnail grid: its geometry, drawing and selection, and the first grid's
 // decoding loop.
 #include "support/ViewerHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a display scaled by 2: its backing image has the device's pixels, edges
 // fall on them without blending, and pictures are sampled for every device pixel.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A roll of progressive pictures each of which needs nearly the whole decode budget: the grid
 // decoded on several workers shows every one, and the process stays within one budget of memory
 // (not one per worker).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image data file against names, files and faults made to hurt: names that cannot stand as
 // keys, keys that differ only in case, things that are not data files, saves killed half-way and
 // numbers no drawing can take.

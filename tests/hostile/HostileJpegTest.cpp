@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures made to hurt: headers that declare gigapixels, component counts the reader cannot
 // show, data that end early, and files that are not files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A roll that holds picture bombs among its photographs, as a user opens it: the grid shows the
 // photographs, refuses the bombs quickly and stays within its memory, and the enlarged view does
 // not decode a failed picture again at every repaint.

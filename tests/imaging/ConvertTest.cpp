@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the optimised palette, the nearest-colour search, run conversions and buffer
 // conversions.
 #include "imaging/ErrorDiffusion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the image buffer: stride, addressing, allocation, copies, views, swaps and moves.
 #include "imaging/ImageBuffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of palette blocks, colour tables and a picture's bitmap headers.
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"

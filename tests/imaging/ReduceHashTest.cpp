@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins the exact indices of the colour reduction, so that faster forms of it stay bit for bit
 // what it has always produced. The hashes were recorded from the reduction as it
 // stood before its hot loop was tuned.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of quarter turns of image buffers: corners, every pixel, in place and through views.
 #include "imaging/ImageBuffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the EXIF orientation: the tag read from blocks of either byte order, damaged and
 // hostile blocks, the turn each orientation asks for, and the tag the codec finds in a file.
 #include "jpeg/ExifOrientation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of JPEG decoding: the size list, every scaled size, colour spaces and broken files.
 #include "JpegWriter.h"
 #include "jpeg/JpegFile.h"

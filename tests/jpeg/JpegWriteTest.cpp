@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of JPEG coding and saving: colours in place, quality tables and failed saves.
 #include "imaging/PaletteBlock.h"
 #include "imaging/Picture.h"

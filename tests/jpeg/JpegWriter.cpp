@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Codes test pixels as a JPEG file in memory with plain libjpeg.
 #include "JpegWriter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Codes pixels of 1, 3 or 4 components (grey, RGB, or CMYK stored inverted as Adobe writes it)

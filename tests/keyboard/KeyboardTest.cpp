@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the viewer driven from the keyboard: each key runs its button's command in the view
 // where that button is shown, the grid's selection keys, and the keys the show keeps.
 #include "support/ViewerHarness.h"

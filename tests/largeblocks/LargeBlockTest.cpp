@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel blocks on both sides of the size from which they get a huge-page mapping of their own:
 // they hold every pixel, survive copies, turns and moves, and give their memory back.
 

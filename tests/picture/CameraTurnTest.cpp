@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the camera's turn in a picture's state: taken by the thumbnail's decode as the
 // new-picture state, never over a state line, and carried through hand-overs and reloads.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of drawing a picture on a device context, for the screen and for print.
 #include <gtest/gtest.h>
 

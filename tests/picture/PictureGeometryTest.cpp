@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of a picture's geometry: draw rectangles, aspect fit, turned rectangles and the pan.
 #include <gtest/gtest.h>
 

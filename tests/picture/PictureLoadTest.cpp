@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of loading a picture from its file, its recorded turn and 8-bit reduction, and copies.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of a picture's saved state: the transform record, state lines and the modified flag.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the picture tests: sampling a picture's own image.
 #include "PictureTestSupport.h"
 

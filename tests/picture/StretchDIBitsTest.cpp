@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the stretch blit of device-independent bitmaps.
 #include <gtest/gtest.h>
 

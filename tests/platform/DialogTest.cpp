@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the window layer's dialogs: templates, the modal loop, input, painting, timers and
 // the system menu.
 #include <gtest/gtest.h>

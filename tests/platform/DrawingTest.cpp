@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of drawing through device contexts on memory bitmaps.
 #include <gtest/gtest.h>
 

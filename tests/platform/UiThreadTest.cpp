@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface thread rule: each facility a worker must not reach stops the program there,
 // and the same calls on the user-interface thread pass.
 #include <gtest/gtest.h>

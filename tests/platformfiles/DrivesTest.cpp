@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of drives over a mount table of temporary folders.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the file and folder services, the matching of letter case included.
 #include <gtest/gtest.h>
 

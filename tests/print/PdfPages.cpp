@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading printed PDF files back: pdftoppm rasters and pdfinfo fields.
 
 #include "PdfPages.h"

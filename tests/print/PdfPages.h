@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Printed PDF files as a user would hold them: the first page rasterised by pdftoppm, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Print" command end to end: the print dialog answered by its test seam, the page printed
 // into a PDF file and read back as a user would see it on paper.
 

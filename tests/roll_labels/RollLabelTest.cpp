@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the roll buttons' number labels as drawn: exact colours, unsmoothed, and squeezed
 // narrow enough that two digits stay on the light label of the roll bitmap.
 #include <gtest/gtest.h>

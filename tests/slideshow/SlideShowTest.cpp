@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slide show end to end: the real main window on fixture disks, its steps fired by the test.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks what every other test program stands on: the test main's headless window session with
 // the program's resources installed, in which a dialog can be made and ended.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window and the About box: sizes, texts, closing, and their place in start-up.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the state file: headers, sections, values, merging, permissions and write failures.
 #include <gtest/gtest.h>
 

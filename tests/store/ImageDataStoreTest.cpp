@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of where the image data file is read and written: on the disk, or locally for a disc.
 #include <gtest/gtest.h>
 

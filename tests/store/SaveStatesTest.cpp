@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of saving the pictures' states from the main window and loading them back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EXIF blocks and JPEG files with an APP1 marker, built byte by byte.
 
 #include "support/ExifBlock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // EXIF blocks made by hand, as cameras write them and as damaged files hold them, and JPEG files

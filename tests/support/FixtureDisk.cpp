@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture disk: rolls, side files and data files written into a temporary folder.
 #include "support/FixtureDisk.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A disk of rolls, as a photo finisher delivers it, written into a fresh temporary folder that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the hostile JPEG files of HostileJpeg.h through libjpeg, with the frame header patched.
 
 #include "support/HostileJpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Small JPEG files made to hurt a reader: any component count, progressive or arithmetic coding,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the main-window tests: running the viewer, the rectangles and tips of its controls.
 #include "support/MainWindowFixture.h"
 

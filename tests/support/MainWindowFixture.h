@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The real main window on a fixture disk, on a 1024 x 768 screen, with message boxes scripted.

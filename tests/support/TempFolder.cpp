@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary folder removed with its contents, and reading a whole file.
 #include "support/TempFolder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test program: a headless window system, the resources, manual timers and the
 // user-interface thread rule checked.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test pictures whose colours show their orientation, and their JPEG coding.
 #include "support/TestPictures.h"
 

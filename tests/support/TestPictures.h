@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Test pictures whose content shows their orientation: each quadrant has its own solid colour,

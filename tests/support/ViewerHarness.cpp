@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer harness: runs the real main window, and reads pixels and markers from its backing.
 #include "support/ViewerHarness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real main window on a fixture disk, failing when its body never ran.
 #include "support/ViewerRun.h"
 

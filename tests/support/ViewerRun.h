@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Starts the real main window from the disk's top folder, runs `body` inside its loop once the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's language: which languages the environment asks for, the program's texts and the
 // window system's own in them, and the English texts wherever a catalogue lacks one.
 #include <algorithm>

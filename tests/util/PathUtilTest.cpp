@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the text, path and file helpers.
 #include <gtest/gtest.h>
 
