@@ -120,6 +120,8 @@ void CViewerDlg::OnSize(UINT nType, int cx, int cy) {
     if (nType == SIZE_MINIMIZED || IsIconic())
         return;
     CDialog::OnSize(nType, cx, cy);
+    if (nType == SIZE_MAXIMIZED)
+        GetWindowRect(&m_rcMaxWindow);
     LayoutWindow();
     const int nNominal = 100;
     ComputeThumbnailGrid(m_rcView, m_cellRects, &nNominal, TRUE);

@@ -124,8 +124,9 @@ BOOL CViewerDlg::OnInitDialog() {
         }
     }
 
-    SetWindowPos(nullptr, 0, 0, GetSystemMetrics(SM_CXFULLSCREEN),
-                 GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION), SWP_NOZORDER);
+    // The desktop's full-screen area is the one its window system gives a maximised window;
+    // the rectangle it finally gives arrives with WM_SIZE (OnSize).
+    ShowWindow(SW_SHOWMAXIMIZED);
     GetWindowRect(&m_rcMaxWindow);
 
     if (PathExists("logo.jpg", false)) {

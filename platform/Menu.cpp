@@ -46,6 +46,11 @@ void DoSysCommand(CWnd* w, UINT cmd) {
     case SC_RESTORE:
         if (q->isMinimized()) {
             q->showNormal();
+        } else if (d.systemZoomed) {
+            // The window system chose the maximised rectangle; it also chooses the restored one.
+            d.zoomed = false;
+            d.systemZoomed = false;
+            q->showNormal();
         } else if (d.zoomed) {
             d.zoomed = false;
             SetOuterGeometry(w, d.normalRect);

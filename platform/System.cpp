@@ -15,6 +15,7 @@
 namespace {
 struct SystemState {
     QSize forcedScreen;
+    QRect forcedMaximised;
     int forcedDepth = 0;
     bool instantSleep = false;
     std::vector<UINT> sleeps;
@@ -113,6 +114,24 @@ BOOL WinHelp(const std::string& helpFile, UINT, UINT_PTR) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(helpFile.c_str())))
                ? TRUE
                : FALSE;
+}
+
+QRect winsys::WorkArea() {
+    QRect screen, avail;
+    ScreenAreas(screen, avail);
+    return avail;
+}
+
+QRect winsys::ScriptedMaximisedRect() {
+    if (St().forcedMaximised.isValid()) {
+        return St().forcedMaximised;
+    }
+    // A forced screen stands for a window system that maximises to all of it.
+    return St().forcedScreen.isValid() ? QRect(QPoint(0, 0), St().forcedScreen) : QRect();
+}
+
+void ForceMaximisedWindowRect(int x, int y, int width, int height) {
+    St().forcedMaximised = QRect(x, y, width, height);
 }
 
 void ForceScreenSize(int width, int height) {

@@ -53,6 +53,9 @@ BOOL WinHelp(const std::string& helpFile, UINT command, UINT_PTR data);
 // Test seams.
 void ForceScreenSize(int width, int height); // 0, 0: the real screen
 void ForceDisplayDepth(int bitsPerPixel);    // 0: the real depth
+// The outer rectangle the window system gives a window maximised with SW_SHOWMAXIMIZED, once it
+// is shown. 0, 0, 0, 0: the forced screen's whole area, or without one the real window system.
+void ForceMaximisedWindowRect(int x, int y, int width, int height);
 // While instant, Sleep returns at once; either way it records each time asked for, in
 // RecordedSleeps, which every SetInstantSleep starts afresh.
 void SetInstantSleep(bool instant);

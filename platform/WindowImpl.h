@@ -36,6 +36,8 @@ struct CWnd::Impl {
     bool erase = false;
     bool paintPosted = false;
     bool zoomed = false;
+    // Maximised by the window system, which chose the rectangle.
+    bool systemZoomed = false;
     QRect normalRect;      // outer rectangle before a maximise
     QRect requestedOuter;  // last outer rectangle asked for, kept until the frame is known
     QMargins appliedFrame; // frame margins that rectangle was applied with
@@ -146,6 +148,12 @@ QImage NewBacking(const QWidget* q, QSize size);
 QMargins FrameMargins(const QWidget* w);
 // Places the outer rectangle, frame included, of a top-level window.
 void SetOuterGeometry(CWnd* w, const QRect& outer);
+// Asks the window system to maximise top-level window w (a hidden one when it is shown).
+void MaximiseBySystem(CWnd* w);
+// The work area, and the outer rectangle a maximised window is given by a scripted window
+// system (invalid: the real one answers). System.cpp.
+QRect WorkArea();
+QRect ScriptedMaximisedRect();
 // The shown windows w owns go above it, as owned windows stay above their owner.
 void RaiseOwnedWindows(CWnd* w);
 // Asks the window for its size limits and caps the widget at the largest size it allows.

@@ -95,6 +95,25 @@ void SetOuterGeometry(CWnd* w, const QRect& outer) {
     OnClientResized(w, client);
 }
 
+void MaximiseBySystem(CWnd* w) {
+    CWnd::Impl& d = *w->m_impl;
+    QWidget* q = W(w);
+    d.zoomed = true;
+    d.systemZoomed = true;
+    // Until the window system answers, the window takes the work area: all of the screen from
+    // (0, 0) where no window manager will answer.
+    SetOuterGeometry(w, WorkArea());
+    d.requestedOuter = QRect();
+    if (ScriptedMaximisedRect().isValid()) {
+        return;
+    }
+    if (q->isVisible()) {
+        q->showMaximized();
+    } else {
+        q->setWindowState(q->windowState() | Qt::WindowMaximized);
+    }
+}
+
 void RaiseOwnedWindows(CWnd* w) {
     QWindow* window = W(w) != nullptr ? W(w)->windowHandle() : nullptr;
     for (const CWnd* o : S().live) {
@@ -296,7 +315,9 @@ BOOL CWnd::ShowWindow(int cmd) {
         q->showMinimized();
         break;
     case SW_SHOWMAXIMIZED:
-        DoSysCommand(this, SC_MAXIMIZE);
+        if (!m_impl->isControl) {
+            MaximiseBySystem(this);
+        }
         break;
     case SW_RESTORE:
         DoSysCommand(this, SC_RESTORE);

@@ -19,7 +19,7 @@ enum : int {
     SW_HIDE = 0,
     SW_SHOWNORMAL = 1,
     SW_SHOWMINIMIZED = 2,
-    SW_SHOWMAXIMIZED = 3,
+    SW_SHOWMAXIMIZED = 3, // the window system maximises; a hidden window, once shown
     SW_SHOW = 5,
     SW_MINIMIZE = 6,
     SW_RESTORE = 9

@@ -156,8 +156,15 @@ bool WndWidget::event(QEvent* e) {
         return QWidget::event(e);
     }
     case QEvent::WindowStateChange: {
+        CWnd::Impl& d = *m_owner->m_impl;
         if (isMinimized()) {
             Deliver(MakeMsg(m_owner, WM_SIZE, SIZE_MINIMIZED, 0));
+        } else if (d.systemZoomed) {
+            // Restored by the window manager from the maximised state the window system gave.
+            if (!isMaximized()) {
+                d.zoomed = false;
+                d.systemZoomed = false;
+            }
         } else if (isMaximized()) {
             // The window manager's maximise goes through the window's own system command,
             // which applies its size limits.
@@ -186,6 +193,12 @@ bool WndWidget::event(QEvent* e) {
         CWnd::Impl& d = *m_owner->m_impl;
         if (!d.isControl && d.requestedOuter.isValid() && FrameMargins(this) != d.appliedFrame) {
             SetOuterGeometry(m_owner, d.requestedOuter);
+        }
+        // A scripted window system gives a maximised window its rectangle once it is shown.
+        if (const QRect given = ScriptedMaximisedRect();
+            e->type() == QEvent::Show && !d.isControl && d.systemZoomed && given.isValid()) {
+            SetOuterGeometry(m_owner, given);
+            d.requestedOuter = QRect();
         }
         return handled;
     }

@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override {
         ForceScreenSize(0, 0);
+        ForceMaximisedWindowRect(0, 0, 0, 0);
         ForceDisplayDepth(0);
         StopScriptingMessageBoxes();
         StopScriptingSystemMenu();
@@ -182,6 +183,9 @@ TEST_F(Startup, MaximiseIsIgnoredAtTheStartRectangleAndRestoresItLater) {
     CFixtureDisk disk;
     disk.Roll(1, 1);
     const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
+        // Restored where the window system maximised it, the window is still at the rectangle.
+        dlg.SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+        EXPECT_FALSE(dlg.IsZoomed());
         dlg.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
         EXPECT_FALSE(dlg.IsZoomed());
         dlg.MoveWindow(10, 20, 600, 400);
@@ -189,9 +193,39 @@ TEST_F(Startup, MaximiseIsIgnoredAtTheStartRectangleAndRestoresItLater) {
         CRect rc;
         dlg.GetWindowRect(&rc);
         EXPECT_EQ(rc, dlg.m_rcMaxWindow);
+        EXPECT_TRUE(dlg.IsZoomed());
         dlg.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(Startup, AsksForTheMaximisedWindowAndLaysOutFromTheRectangleItIsGiven) {
+    // Work areas a desktop leaves a maximised window: panels at the bottom, top, left.
+    const CRect given[] = {{0, 0, 1024, 736}, {0, 32, 1024, 768}, {48, 0, 1024, 768}};
+    for (const CRect& area : given) {
+        ForceMaximisedWindowRect(area.left, area.top, area.Width(), area.Height());
+        CFixtureDisk disk;
+        disk.Roll(1, 3);
+        const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
+            EXPECT_TRUE(dlg.IsZoomed());
+            CRect rc;
+            dlg.GetWindowRect(&rc);
+            EXPECT_EQ(rc, area);
+            EXPECT_EQ(dlg.m_rcMaxWindow, area);
+            CRect client;
+            dlg.GetClientRect(&client);
+            EXPECT_EQ(dlg.m_rcView.right, client.right);
+            EXPECT_EQ(dlg.m_rcView.bottom, client.bottom);
+            ASSERT_FALSE(dlg.m_cellRects.empty());
+            EXPECT_LE(dlg.m_cellRects.back().bottom, client.bottom);
+            // At the rectangle given, the maximise command changes nothing.
+            dlg.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
+            dlg.GetWindowRect(&rc);
+            EXPECT_EQ(rc, area);
+            dlg.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(result, IDCANCEL) << area.top;
+    }
 }
 
 TEST(HelpFile, ExtensionReplacedOrAppended) {
