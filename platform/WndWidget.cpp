@@ -166,10 +166,11 @@ bool WndWidget::event(QEvent* e) {
                 d.systemZoomed = false;
             }
         } else if (isMaximized()) {
-            // The window manager's maximise goes through the window's own system command,
-            // which applies its size limits.
-            setWindowState(Qt::WindowNoState);
-            PostMessageTo(WM_SYSCOMMAND, SC_MAXIMIZE);
+            // Maximised by the window manager's own control: it places the frame, within the
+            // window's size limits; placing it again from here would fight it.
+            d.zoomed = true;
+            d.systemZoomed = true;
+            d.requestedOuter = QRect();
         }
         return QWidget::event(e);
     }
