@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/GdiInternal.h"
 #include "platform/Input.h"
@@ -101,8 +102,15 @@ void MaximiseBySystem(CWnd* w) {
     d.zoomed = true;
     d.systemZoomed = true;
     // Until the window system answers, the window takes the work area: all of the screen from
-    // (0, 0) where no window manager will answer.
-    SetOuterGeometry(w, WorkArea());
+    // (0, 0) where no window manager will answer. A fractional scale rounds the logical work
+    // area up, past the screen's last pixel; the size is kept within those pixels.
+    const qreal ratio = q->devicePixelRatioF();
+    const auto within = [ratio](int logical) {
+        return static_cast<int>(std::floor(std::floor(logical * ratio) / ratio));
+    };
+    QRect area = WorkArea();
+    area.setSize(QSize(within(area.width()), within(area.height())));
+    SetOuterGeometry(w, area);
     d.requestedOuter = QRect();
     if (ScriptedMaximisedRect().isValid()) {
         return;
