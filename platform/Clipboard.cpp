@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -42,6 +44,59 @@ QByteArray BitmapFile(const std::uint8_t* dib, std::size_t size) {
     PutLE(file, 10, static_cast<std::uint32_t>(kFileHeaderSize + headerSize + 4 * colors), 4);
     std::memcpy(file.data() + kFileHeaderSize, dib, size);
     return file;
+}
+
+std::uint32_t GetLE(const std::uint8_t* at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        value = (value << 8) | at[i];
+    }
+    return value;
+}
+
+// The DIB's pixels copied into an image row by row. Qt's bitmap reader is not used: it refuses
+// pictures above its allocation limit (128 MB, about 33 megapixels in 24 bits), which the
+// clipboard must take like any picture Save writes. Null for a DIB this does not read: anything
+// but uncompressed 24 or 8 bits, or sizes the bytes do not hold.
+QImage DibImage(const std::uint8_t* dib, std::size_t size) {
+    const std::uint32_t headerSize = GetLE(dib, 4);
+    const auto width = static_cast<std::int32_t>(GetLE(dib + 4, 4));
+    const auto height = static_cast<std::int32_t>(GetLE(dib + 8, 4));
+    const std::uint32_t bitCount = GetLE(dib + 14, 2);
+    const std::uint32_t compression = GetLE(dib + 16, 4);
+    const std::uint32_t colorsUsed = GetLE(dib + 32, 4);
+    if (headerSize < kInfoHeaderSize || headerSize > size || compression != 0 || width <= 0 ||
+        height == 0 || height == INT32_MIN || (bitCount != 24 && bitCount != 8)) {
+        return {};
+    }
+    const std::size_t colors = bitCount == 8 ? (colorsUsed != 0 ? colorsUsed : 256) : 0;
+    const std::size_t rows = static_cast<std::size_t>(height < 0 ? -std::int64_t{height} : height);
+    const std::size_t stride = (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4;
+    const std::size_t pixelsAt = headerSize + 4 * colors;
+    if (colors > 256 || pixelsAt > size || (size - pixelsAt) / stride < rows) {
+        return {};
+    }
+    QImage image(width, static_cast<int>(rows),
+                 bitCount == 24 ? QImage::Format_BGR888 : QImage::Format_Indexed8);
+    if (image.isNull()) {
+        return {};
+    }
+    if (bitCount == 8) {
+        // Every index has a colour, as in a full table; those past a short table are black.
+        QList<QRgb> table(256, qRgb(0, 0, 0));
+        for (std::size_t i = 0; i < colors; ++i) {
+            const std::uint8_t* quad = dib + headerSize + 4 * i;
+            table[static_cast<qsizetype>(i)] = qRgb(quad[2], quad[1], quad[0]);
+        }
+        image.setColorTable(table);
+    }
+    const std::size_t length = std::min(stride, static_cast<std::size_t>(image.bytesPerLine()));
+    for (std::size_t y = 0; y < rows; ++y) {
+        // A positive height stores the bottom row first.
+        const std::size_t from = height > 0 ? rows - 1 - y : y;
+        std::memcpy(image.scanLine(static_cast<int>(y)), dib + pixelsAt + from * stride, length);
+    }
+    return image;
 }
 
 // Offers the bitmap file as it is and the decoded picture for every image format; PNG is encoded
@@ -87,11 +142,11 @@ bool SetClipboardDib(const std::uint8_t* dib, std::size_t size) {
     if (dib == nullptr || size < kInfoHeaderSize) {
         return false;
     }
-    QByteArray bmp = BitmapFile(dib, size);
-    QImage image;
-    if (!image.loadFromData(bmp, "BMP")) {
+    QImage image = DibImage(dib, size);
+    if (image.isNull()) {
         return false;
     }
+    QByteArray bmp = BitmapFile(dib, size);
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) {
         return false;
@@ -116,4 +171,20 @@ std::vector<std::uint8_t> GetClipboardData(const std::string& mimeType) {
     }
     const QByteArray bytes = data->data(QString::fromStdString(mimeType));
     return {bytes.begin(), bytes.end()};
+}
+
+bool TestClipboardImageSize(int& width, int& height) {
+    AssertUiThread("the clipboard");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QImage image = clipboard != nullptr ? clipboard->image() : QImage();
+    width = image.width();
+    height = image.height();
+    return !image.isNull();
+}
+
+std::uint32_t TestClipboardImagePixel(int x, int y) {
+    AssertUiThread("the clipboard");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QImage image = clipboard != nullptr ? clipboard->image() : QImage();
+    return image.valid(x, y) ? image.pixel(x, y) & 0xFFFFFFu : 0;
 }

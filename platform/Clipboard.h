@@ -19,3 +19,9 @@ void EmptyClipboard();
 
 // The clipboard's bytes in a format ("image/bmp", "image/png", ...); empty when it has none.
 std::vector<std::uint8_t> GetClipboardData(const std::string& mimeType);
+
+// For tests: the size of the picture the clipboard offers to programs that paste an image (what
+// its PNG is made of); false when it holds none.
+bool TestClipboardImageSize(int& width, int& height);
+// For tests: a pixel of that picture as 0xRRGGBB.
+std::uint32_t TestClipboardImagePixel(int x, int y);

@@ -44,6 +44,15 @@ std::uint32_t LE(const std::string& bytes, std::size_t at, int n) {
     return v;
 }
 
+// A big-endian 32-bit field, as PNG stores them.
+std::uint32_t BE(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        v = (v << 8) | static_cast<std::uint8_t>(bytes.at(at + i));
+    }
+    return v;
+}
+
 std::string AsString(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
@@ -377,6 +386,58 @@ TEST_F(ExportTest, ClipboardHoldsTheBitmapAndAPngFromTheButtonAndFromCtrlC) {
                 EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x80\0\0\0\xC0", 8)); // 128 x 192
             }
             EXPECT_TRUE(RecordedMessageBoxes().empty());
+        });
+    }
+}
+
+// A picture of about 50 megapixels, far above the 128 MB Qt's image reader takes, reaches the
+// clipboard whole on either display depth: the bitmap, the picture that is pasted and its PNG.
+TEST_F(ExportTest, AFiftyMegapixelPictureReachesTheClipboard) {
+    constexpr int kWidth = 8664;
+    constexpr int kHeight = 5776;
+    CFixtureDisk disk;
+    disk.Picture("Images/Roll1/LoRes/Pic01.jpg", 96, 64, 5)
+        .Picture("Images/Roll1/HiRes/Pic01.jpg", kWidth, kHeight, 5);
+    for (int depth : {24, 8}) {
+        SCOPED_TRACE(depth);
+        ForceDisplayDepth(depth);
+        Run(disk, [&](CViewerDlg& dlg) {
+            DoubleClickAt(dlg, Centre(dlg.m_cellRects[0]));
+            ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+            EmptyClipboard();
+            ClickButton(dlg, IDC_CLIPBOARD);
+            EXPECT_TRUE(RecordedMessageBoxes().empty());
+
+            const Bitmap bmp(AsString(GetClipboardData("image/bmp")));
+            ExpectHeaders(bmp.file, kWidth, kHeight, depth);
+            const PixelSampler fromBitmap = [&](int x, int y) { return bmp.At(x, y); };
+            EXPECT_TRUE(QuadrantsMatch(fromBitmap, 0, 0, kWidth, kHeight));
+            EXPECT_EQ(MarkerAt(fromBitmap, 0, 0, kWidth, kHeight), 5);
+
+            int width = 0;
+            int height = 0;
+            ASSERT_TRUE(TestClipboardImageSize(width, height));
+            EXPECT_EQ(width, kWidth);
+            EXPECT_EQ(height, kHeight);
+            const PixelSampler pasted = [](int x, int y) {
+                const std::uint32_t c = TestClipboardImagePixel(x, y);
+                return Rgb{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                           static_cast<std::uint8_t>(c)};
+            };
+            EXPECT_TRUE(QuadrantsMatch(pasted, 0, 0, kWidth, kHeight));
+            EXPECT_EQ(MarkerAt(pasted, 0, 0, kWidth, kHeight), 5);
+            // Row by row, a few pixels: the pasted picture is the bitmap's, right way up.
+            for (int y : {0, 1, kHeight / 2, kHeight - 2, kHeight - 1}) {
+                for (int x : {0, kWidth / 3, kWidth - 1}) {
+                    EXPECT_EQ(pasted(x, y), bmp.At(x, y)) << x << "," << y;
+                }
+            }
+
+            const std::string png = AsString(GetClipboardData("image/png"));
+            ASSERT_GE(png.size(), 24u);
+            EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+            EXPECT_EQ(BE(png, 16), static_cast<std::uint32_t>(kWidth));
+            EXPECT_EQ(BE(png, 20), static_cast<std::uint32_t>(kHeight));
         });
     }
 }
