@@ -409,7 +409,7 @@ TEST_F(ExportTest, AFiftyMegapixelPictureReachesTheClipboard) {
             EXPECT_TRUE(RecordedMessageBoxes().empty());
 
             const Bitmap bmp(AsString(GetClipboardData("image/bmp")));
-            ExpectHeaders(bmp.file, kWidth, kHeight, depth);
+            ASSERT_NO_FATAL_FAILURE(ExpectHeaders(bmp.file, kWidth, kHeight, depth));
             const PixelSampler fromBitmap = [&](int x, int y) { return bmp.At(x, y); };
             EXPECT_TRUE(QuadrantsMatch(fromBitmap, 0, 0, kWidth, kHeight));
             EXPECT_EQ(MarkerAt(fromBitmap, 0, 0, kWidth, kHeight), 5);
