@@ -127,9 +127,11 @@ public:
     void OnClipboard();
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     // Roll copy: the roll shown, the viewer and its side files, to a folder the user picks.
+    // A folder that is a link is never written through on the way from `strChosen` (the folder
+    // the user picked; `strDest` when empty) to a target, `strDest` itself included.
     void OnCopyRoll();
     CopyResult CopyFolderTree(const std::string& strSource, const std::string& strDest,
-                              BOOL bRecurse);
+                              BOOL bRecurse, const std::string& strChosen = std::string());
     // The "please wait" window of a roll copy in progress, which shows how far it has come.
     CMessageDlg* m_pCopyProgress = nullptr;
 

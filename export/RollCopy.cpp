@@ -91,13 +91,17 @@ void CViewerDlg::OnCopyRoll() {
     if (m_bSlideShow) {
         OnPlay();
     }
+    const std::string strRoll = m_nCurRoll > 0 ? IntToText(m_nCurRoll) : std::string();
     std::string strDest = UserHomeFolder();
     bool bAccepted = false;
     while (PickFolder(strDest, LoadString(IDS_COPY_DEST_TITLE))) {
-        // Copying a roll into itself would copy its copy again.
-        if (IsInside(strDest, m_strRollDir)) {
-            AfxMessageBox(IDS_COPY_INTO_ROLL, MbIcon::Exclamation, MbButtons::Ok, strDest,
-                          m_strRollDir);
+        // Copying a roll into itself would copy its copy again; into the folder holding it, it
+        // would land on itself.
+        const std::string strLanding =
+            m_nCurRoll > 0 ? JoinPath(strDest, "Roll" + strRoll) : strDest;
+        if (IsInside(strLanding, m_strRollDir)) {
+            AfxMessageBox(IDS_COPY_INTO_ROLL, MbIcon::Exclamation, MbButtons::Ok,
+                          IsInside(strDest, m_strRollDir) ? strDest : strLanding, m_strRollDir);
             continue;
         }
         if (HoldsAnyEntry(strDest) && AfxMessageBox(IDS_FOLDER_NOT_EMPTY, MbIcon::Exclamation,
@@ -130,9 +134,8 @@ void CViewerDlg::OnCopyRoll() {
         CopyFile(m_strHelpFile, JoinPath(strDest, strName), false);
     }
 
-    const std::string strRoll = m_nCurRoll > 0 ? IntToText(m_nCurRoll) : std::string();
     const std::string strRollDest = m_nCurRoll > 0 ? JoinPath(strDest, "Roll" + strRoll) : strDest;
-    const CopyResult result = CopyFolderTree(m_strRollDir, strRollDest, TRUE);
+    const CopyResult result = CopyFolderTree(m_strRollDir, strRollDest, TRUE, strDest);
     m_pCopyProgress = nullptr;
 
     if (result != CopyResult::Stopped) {
@@ -149,7 +152,9 @@ void CViewerDlg::OnCopyRoll() {
 }
 
 CopyResult CViewerDlg::CopyFolderTree(const std::string& strSource, const std::string& strDest,
-                                      BOOL bRecurse) {
+                                      BOOL bRecurse, const std::string& strChosen) {
+    // The roll's own folder in the destination (`Roll5` that is a link to elsewhere) counts too.
+    const std::string& strTop = strChosen.empty() ? strDest : strChosen;
     std::vector<std::string> folders, files;
     ListFolderTree(strSource, folders, files, bRecurse != FALSE);
     if (files.empty()) {
@@ -170,7 +175,7 @@ CopyResult CViewerDlg::CopyFolderTree(const std::string& strSource, const std::s
 
     for (const std::string& folder : folders) {
         const std::string target = JoinPath(strDest, relative(folder));
-        if (NoLinkBetween(strDest, target)) {
+        if (NoLinkBetween(strTop, target)) {
             CreateFolderPath(target);
         }
     }
@@ -196,7 +201,7 @@ CopyResult CViewerDlg::CopyFolderTree(const std::string& strSource, const std::s
         SplitPath(target, strFolder, strName);
         // A copy from a disc would arrive read-only; the copy is the user's to change. An odd
         // entry (a link, a FIFO, a device) is not copied and is asked about like any failure.
-        const bool bInside = NoLinkBetween(strDest, strFolder);
+        const bool bInside = NoLinkBetween(strTop, strFolder);
         if (bInside) {
             CreateFolderPath(strFolder);
         }

@@ -140,11 +140,14 @@ TEST_F(RollCopyTest, OnlyTheRollFolderAndFoldersInsideItAreRefused) {
     struct Case {
         const char* name;
         bool bRefused;
+        const char* shown; // the folder the refusal names, when not the one picked
     };
     const Case cases[] = {
-        {"Images/Roll5/LoRes", true},
-        {"Images/Roll5", true},
-        {"Images/Roll5-backup", false},
+        {"Images/Roll5/LoRes", true, nullptr},
+        {"Images/Roll5", true, nullptr},
+        // The roll's parent: the copy's Roll5 would be the roll itself.
+        {"Images", true, "Images/Roll5"},
+        {"Images/Roll5-backup", false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,10 +160,12 @@ TEST_F(RollCopyTest, OnlyTheRollFolderAndFoldersInsideItAreRefused) {
         Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
         if (c.bRefused) {
             ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+            const std::string shown = c.shown != nullptr ? disk / c.shown : dest;
             EXPECT_EQ(RecordedMessageBoxes()[0].text,
-                      FormatString(IDS_COPY_INTO_ROLL, dest, disk.RollPath(5)));
+                      FormatString(IDS_COPY_INTO_ROLL, shown, disk.RollPath(5)));
             EXPECT_EQ(RecordedFileDialogs().size(), 2u);
-            EXPECT_FALSE(PathExists(dest + "/Roll5", false));
+            EXPECT_EQ(PathExists(dest + "/Roll5", false), c.shown != nullptr);
+            EXPECT_FALSE(PathExists(dest + "/logo.jpg", false));
         } else {
             EXPECT_TRUE(RecordedMessageBoxes().empty());
             EXPECT_EQ(RecordedFileDialogs().size(), 1u);
@@ -314,4 +319,46 @@ TEST_F(RollCopyTest, OddEntriesAreAskedAboutOnceAndNothingOutsideIsReadOrChanged
     EXPECT_FALSE(PathExists(outside / "Pic01.jpg", false));
     EXPECT_FALSE(PathExists(out / "Roll5/HiRes/readme.txt", false));
     EXPECT_FALSE(PathExists(out / "logo.jpg", false));
+}
+
+TEST_F(RollCopyTest, ARollFolderOrSubFolderThatIsALinkInTheDestinationIsNeverWrittenThrough) {
+    // The roll's own folder in the chosen one counts as much as a folder inside it.
+    const struct {
+        const char* link;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"Roll5", {"HiRes/Pic01.jpg", "HiRes/Pic02.jpg", "LoRes/Pic01.jpg", "LoRes/Pic02.jpg"}},
+        {"Roll5/HiRes", {"HiRes/Pic01.jpg", "HiRes/Pic02.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        CFixtureDisk disk;
+        MakeDisk(disk);
+        CTempFolder elsewhere;
+        CTempFolder out;
+        const std::string parent = std::filesystem::path(c.link).parent_path().string();
+        if (!parent.empty()) {
+            out.MakeFolder(parent);
+        }
+        ASSERT_EQ(::symlink(elsewhere.Path().c_str(), (out / c.link).c_str()), 0);
+        ScriptFileDialogs({out.Path()});
+        ScriptMessageBoxes({IDOK, IDYES, IDYES, IDYES, IDYES, IDYES, IDYES});
+        Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
+
+        std::vector<std::string> asked;
+        for (std::size_t i = 1; i < RecordedMessageBoxes().size(); ++i) {
+            const std::string& text = RecordedMessageBoxes()[i].text;
+            asked.push_back(text.substr(0, text.find("\n\n")));
+        }
+        std::vector<std::string> expected;
+        for (const std::string& relative : c.asked) {
+            expected.push_back(FormatString(IDS_COPY_FILE_ERROR, disk.RollPath(5) + "/" + relative,
+                                            out / ("Roll5/" + relative)));
+        }
+        std::sort(asked.begin(), asked.end());
+        EXPECT_EQ(asked, expected);
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
+        EXPECT_TRUE(std::filesystem::is_symlink(out / c.link));
+        EXPECT_TRUE(PathExists(out / "ImgData.ini", false));
+    }
 }
