@@ -35,8 +35,8 @@ int ReadExifOrientation(const std::uint8_t* data, std::size_t size) {
     if (exif == nullptr) {
         return 0;
     }
-    // Read what the file says: following the specification would add the entries it calls
-    // mandatory, with values nobody recorded.
+    // Read what the file says: libexif's repair mode would add the entries the EXIF standard
+    // calls mandatory, with values nobody recorded.
     exif_data_unset_option(exif.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(exif.get(), data, static_cast<unsigned>(size));
     const ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
