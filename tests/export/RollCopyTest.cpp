@@ -63,6 +63,31 @@ void MakeDisk(CFixtureDisk& disk) {
                  "[Roll7]\r\nPic01.jpg=0,0,0,0,0,0,0,0;100;0,0;180\r\n");
 }
 
+// The copy errors asked about after the first box (the folder choice's), each by its first
+// paragraph, sorted: the walk meets the files in the file system's order.
+std::vector<std::string> AskedCopyErrors() {
+    std::vector<std::string> asked;
+    for (std::size_t i = 1; i < RecordedMessageBoxes().size(); ++i) {
+        const std::string& text = RecordedMessageBoxes()[i].text;
+        asked.push_back(text.substr(0, text.find("\n\n")));
+    }
+    std::sort(asked.begin(), asked.end());
+    return asked;
+}
+
+// The copy-error question for each file of the roll (relative to it) bound for Roll5 in `out`,
+// sorted as AskedCopyErrors sorts.
+std::vector<std::string> CopyErrorsFor(const std::string& roll, const CTempFolder& out,
+                                       const std::vector<std::string>& relatives) {
+    std::vector<std::string> expected;
+    for (const std::string& relative : relatives) {
+        expected.push_back(
+            FormatString(IDS_COPY_FILE_ERROR, roll + "/" + relative, out / ("Roll5/" + relative)));
+    }
+    std::sort(expected.begin(), expected.end());
+    return expected;
+}
+
 } // namespace
 
 TEST_F(RollCopyTest, TwoRollsCopiedIntoOneFolderWithTheViewerAndMergedStates) {
@@ -295,20 +320,9 @@ TEST_F(RollCopyTest, OddEntriesAreAskedAboutOnceAndNothingOutsideIsReadOrChanged
     Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
 
     // Each odd entry, and each picture bound for the linked folder, asked about once.
-    std::vector<std::string> asked;
-    for (std::size_t i = 1; i < RecordedMessageBoxes().size(); ++i) {
-        const std::string& text = RecordedMessageBoxes()[i].text;
-        asked.push_back(text.substr(0, text.find("\n\n")));
-    }
-    std::vector<std::string> expected;
-    for (const char* relative :
-         {"etclink", "pipe.jpg", "HiRes/readme.txt", "LoRes/Pic01.jpg", "LoRes/Pic02.jpg"}) {
-        expected.push_back(FormatString(IDS_COPY_FILE_ERROR, roll + "/" + relative,
-                                        out / ("Roll5/" + std::string(relative))));
-    }
-    std::sort(asked.begin(), asked.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(AskedCopyErrors(), CopyErrorsFor(roll, out,
+                                               {"etclink", "pipe.jpg", "HiRes/readme.txt",
+                                                "LoRes/Pic01.jpg", "LoRes/Pic02.jpg"}));
     // The copy went on to its end; nothing outside was copied, read into the copy or changed.
     EXPECT_TRUE(PathExists(out / "ImgData.ini", false));
     EXPECT_TRUE(SameFile(roll + "/HiRes/Pic01.jpg", out / "Roll5/HiRes/Pic01.jpg"));
@@ -345,18 +359,7 @@ TEST_F(RollCopyTest, ARollFolderOrSubFolderThatIsALinkInTheDestinationIsNeverWri
         ScriptMessageBoxes({IDOK, IDYES, IDYES, IDYES, IDYES, IDYES, IDYES});
         Run(disk, [&](CViewerDlg& dlg) { ClickButton(dlg, IDC_COPY); });
 
-        std::vector<std::string> asked;
-        for (std::size_t i = 1; i < RecordedMessageBoxes().size(); ++i) {
-            const std::string& text = RecordedMessageBoxes()[i].text;
-            asked.push_back(text.substr(0, text.find("\n\n")));
-        }
-        std::vector<std::string> expected;
-        for (const std::string& relative : c.asked) {
-            expected.push_back(FormatString(IDS_COPY_FILE_ERROR, disk.RollPath(5) + "/" + relative,
-                                            out / ("Roll5/" + relative)));
-        }
-        std::sort(asked.begin(), asked.end());
-        EXPECT_EQ(asked, expected);
+        EXPECT_EQ(AskedCopyErrors(), CopyErrorsFor(disk.RollPath(5), out, c.asked));
         EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
         EXPECT_TRUE(std::filesystem::is_symlink(out / c.link));
         EXPECT_TRUE(PathExists(out / "ImgData.ini", false));
