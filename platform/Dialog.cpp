@@ -183,6 +183,29 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CWnd::OnCommand(wParam, lParam);
 }
 
+namespace {
+// A dialog whose initialisation leaves the focus to the system starts with it on its first
+// control that takes the Tab key, so Enter and Space act on that button from the first moment.
+void FocusFirstTabStop(CDialog* dlg) {
+    CWnd* focus = CWnd::GetFocus();
+    if (focus != nullptr && focus->GetParent() == dlg) {
+        return;
+    }
+    const auto& lookup = AfxGetResourceTables().dialog;
+    const DialogTemplate* tpl = lookup ? lookup(static_cast<int>(dlg->m_nIDTemplate)) : nullptr;
+    if (tpl == nullptr) {
+        return;
+    }
+    for (const DialogControl& control : tpl->controls) {
+        CWnd* item = (control.style & WS_TABSTOP) != 0 ? dlg->GetDlgItem(control.id) : nullptr;
+        if (item != nullptr && item->IsWindowVisible()) {
+            item->SetFocus();
+            return;
+        }
+    }
+}
+} // namespace
+
 INT_PTR CDialog::DoModal() {
     AssertUiThread("a dialog");
     if (!CreateFromTemplate(this, m_nIDTemplate, m_pParentWnd)) {
@@ -191,13 +214,16 @@ INT_PTR CDialog::DoModal() {
     DialogState& st = Dialogs()[this];
     st.ended = false;
     st.result = 0;
-    SendMessage(WM_INITDIALOG);
+    const bool bDefaultFocus = SendMessage(WM_INITDIALOG) != 0;
     if (!Dialogs()[this].ended && m_hWnd != nullptr) {
         QWidget* q = W(this);
         if (m_pParentWnd != nullptr && IsLive(m_pParentWnd)) {
             q->setWindowModality(Qt::WindowModal);
         }
         q->show();
+        if (bDefaultFocus) {
+            FocusFirstTabStop(this);
+        }
         RaiseOwnedWindows(this);
         if (m_pParentWnd != nullptr && IsLive(m_pParentWnd)) {
             // A box that asks for no place of its own opens centred over its owner, its frame

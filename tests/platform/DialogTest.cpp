@@ -20,7 +20,8 @@ class CProbeDlg : public CDialog {
 public:
     CProbeDlg() : CDialog(IDD_VIEWER_DIALOG) {}
     std::vector<std::string> log;
-    int initResult = -1; // >= 0: end the dialog during initialisation
+    int initResult = -1;   // >= 0: end the dialog during initialisation
+    BOOL initFocus = TRUE; // FALSE: initialisation says it placed the focus itself
     COLORREF fill = RGB(0, 0, 255);
 
     BOOL OnInitDialog() override {
@@ -29,7 +30,7 @@ public:
         if (initResult >= 0) {
             EndDialog(initResult);
         }
-        return TRUE;
+        return initFocus;
     }
     BOOL PreTranslateMessage(MSG* msg) override {
         if (msg->message == WM_LBUTTONDOWN || msg->message == WM_KEYDOWN) {
@@ -248,6 +249,28 @@ TEST(Metrics, ForcedScreenSizeDrivesTheFullScreenMetrics) {
     ForceDisplayDepth(8);
     EXPECT_EQ(GetDisplayBitsPerPixel(), 8);
     ForceDisplayDepth(0);
+}
+
+TEST(Dialog, TheFirstTabStopHasTheFocusFromTheStartSoEnterClicksIt) {
+    CProbeDlg dlg;
+    PostTestAction([&] {
+        dlg.UpdateWindow();
+        dlg.log.clear();
+        ASSERT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(1000));
+        TestKey(CWnd::GetFocus(), VK_RETURN);
+        dlg.EndDialog(1);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"pre 256", "view"}));
+
+    // A dialog that says it placed the focus itself is left as it is.
+    CProbeDlg own;
+    own.initFocus = FALSE;
+    PostTestAction([&] {
+        EXPECT_EQ(CWnd::GetFocus(), nullptr);
+        own.EndDialog(1);
+    });
+    own.DoModal();
 }
 
 TEST(Dialog, ControlCSendsTheCopyCommandOnly) {
