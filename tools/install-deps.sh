@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests or ./run need, only when one is missing.
-# Usage: tools/install-deps.sh [test|run|fuzz]
+# Usage: tools/install-deps.sh [test|run|fuzz|disc]
 set -euo pipefail
 want=(qt6-base-dev libjpeg-dev libexif-dev pkgconf libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
       libbenchmark-dev clang-format desktop-file-utils appstream dpkg-dev file groff-base
       poppler-utils qt6-l10n-tools qt6-translations-l10n
       libcups2-dev lintian devscripts librsvg2-bin)
-if [[ "${1:-test}" == run ]]; then
+if [[ "${1:-test}" == run || "${1:-test}" == disc ]]; then
     want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds locales)
+fi
+# tools/measure-disc.sh: the slow drive is a FUSE file system. Mounting it as root needs only the
+# library; anyone else needs fusermount3 (package fuse3, which replaces the older fuse package).
+if [[ "${1:-test}" == disc ]]; then
+    want+=(libfuse3-dev)
+    if ((EUID != 0)); then
+        want+=(fuse3)
+    fi
 fi
 if [[ "${1:-test}" == fuzz ]]; then
     want+=(clang libclang-rt-dev)
