@@ -45,6 +45,8 @@ constexpr int kLabelX = 11;
 constexpr int kLabelY = 6;
 constexpr int kSingleLabelShift = 3;
 constexpr int kPressedOffset = 2;
+// The focus rectangle lies this far inside the button's edge.
+constexpr int kFocusInset = 2;
 
 const CommandButton* FindCommandButton(int nId) {
     for (const CommandButton& button : kCommandButtons)
@@ -171,10 +173,23 @@ void CViewerDlg::DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem) {
     if (pDC == nullptr)
         return;
     pDC->FillSolidRect(rc, RGB(0, 0, 0));
-    if ((nId == IDC_HELP_BUTTON && !m_bHelpFile) || (bRoll && strLabel.empty()))
-        return;
+    const CRect rcButton = rc;
+    if ((nId != IDC_HELP_BUTTON || m_bHelpFile) && (!bRoll || !strLabel.empty()))
+        DrawButtonFace(pDC, rc, nId, bPressed, strLabel, nRoll);
+    // The focus is shown only once the keyboard has moved it, as the desktop does.
+    CWnd* button = GetDlgItem(nId);
+    if (button != nullptr && button == GetFocus() &&
+        (SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS) == 0) {
+        CRect rcFocus = rcButton;
+        InflateRect(&rcFocus, -kFocusInset, -kFocusInset);
+        pDC->DrawFocusRect(rcFocus);
+    }
+}
 
-    int nBitmap = bRoll ? IDB_ROLL : command->nBitmap;
+void CViewerDlg::DrawButtonFace(CDC* pDC, CRect rc, int nId, BOOL bPressed,
+                                const std::string& strLabel, int nRoll) {
+    const CommandButton* command = FindCommandButton(nId);
+    int nBitmap = command == nullptr ? IDB_ROLL : command->nBitmap;
     if (nId == IDC_VIEW && m_nViewMode == ViewMode::Enlarged)
         nBitmap = IDB_THUMBNAILS;
     else if (nId == IDC_PLAY && m_bSlideShow)

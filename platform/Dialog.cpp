@@ -8,9 +8,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
+#include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/Translation.h"
 #include "platform/UiThread.h"
@@ -184,6 +187,23 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 namespace {
+// The shown controls of dlg that take the Tab key, in the template's order.
+std::vector<CWnd*> TabStops(const CDialog* dlg) {
+    std::vector<CWnd*> stops;
+    const auto& lookup = AfxGetResourceTables().dialog;
+    const DialogTemplate* tpl = lookup ? lookup(static_cast<int>(dlg->m_nIDTemplate)) : nullptr;
+    if (tpl == nullptr) {
+        return stops;
+    }
+    for (const DialogControl& control : tpl->controls) {
+        CWnd* item = (control.style & WS_TABSTOP) != 0 ? dlg->GetDlgItem(control.id) : nullptr;
+        if (item != nullptr && item->IsWindowVisible()) {
+            stops.push_back(item);
+        }
+    }
+    return stops;
+}
+
 // A dialog whose initialisation leaves the focus to the system starts with it on its first
 // control that takes the Tab key, so Enter and Space act on that button from the first moment.
 void FocusFirstTabStop(CDialog* dlg) {
@@ -191,18 +211,26 @@ void FocusFirstTabStop(CDialog* dlg) {
     if (focus != nullptr && focus->GetParent() == dlg) {
         return;
     }
-    const auto& lookup = AfxGetResourceTables().dialog;
-    const DialogTemplate* tpl = lookup ? lookup(static_cast<int>(dlg->m_nIDTemplate)) : nullptr;
-    if (tpl == nullptr) {
+    if (const std::vector<CWnd*> stops = TabStops(dlg); !stops.empty()) {
+        stops.front()->SetFocus();
+    }
+}
+
+// Tab: the focus goes to the next tab stop, Shift+Tab to the previous one, round the ends; from
+// outside the tab stops, to the first or the last.
+void MoveFocusByTab(CDialog* dlg, bool backwards) {
+    const std::vector<CWnd*> stops = TabStops(dlg);
+    if (stops.empty()) {
         return;
     }
-    for (const DialogControl& control : tpl->controls) {
-        CWnd* item = (control.style & WS_TABSTOP) != 0 ? dlg->GetDlgItem(control.id) : nullptr;
-        if (item != nullptr && item->IsWindowVisible()) {
-            item->SetFocus();
-            return;
-        }
+    const std::size_t n = stops.size();
+    const auto found = std::find(stops.begin(), stops.end(), CWnd::GetFocus());
+    std::size_t next = backwards ? n - 1 : 0;
+    if (found != stops.end()) {
+        const auto i = static_cast<std::size_t>(found - stops.begin());
+        next = backwards ? (i + n - 1) % n : (i + 1) % n;
     }
+    stops[next]->SetFocus();
 }
 } // namespace
 
@@ -314,6 +342,10 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
     }
     if (msg->wParam == VK_ESCAPE) {
         SendMessage(WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+    }
+    if (msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+        MoveFocusByTab(this, GetKeyState(VK_SHIFT) < 0);
         return TRUE;
     }
     if (msg->wParam == VK_RETURN) {

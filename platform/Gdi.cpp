@@ -310,6 +310,29 @@ BOOL CDC::FrameRect(const RECT& rc, CBrush* brush, int cx, int cy) {
     return TRUE;
 }
 
+void CDC::DrawFocusRect(const RECT& rc) {
+    if (!m_impl->Drawable() || rc.right - rc.left < 2 || rc.bottom - rc.top < 2) {
+        return;
+    }
+    DcPainter p(*m_impl);
+    p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    // Every other pixel of the edge, each pixel once, so that a second frame takes it away.
+    auto dot = [&p](int x, int y) {
+        if (((x + y) & 1) == 0) {
+            p->fillRect(QRect(x, y, 1, 1), Qt::white);
+        }
+    };
+    for (int x = rc.left; x < rc.right; ++x) {
+        dot(x, rc.top);
+        dot(x, rc.bottom - 1);
+    }
+    for (int y = rc.top + 1; y < rc.bottom - 1; ++y) {
+        dot(rc.left, y);
+        dot(rc.right - 1, y);
+    }
+    m_impl->Touch(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
+}
+
 CPoint CDC::MoveTo(int x, int y) {
     const QPoint old = std::exchange(m_impl->pos, QPoint(x, y));
     return {old.x(), old.y()};

@@ -137,6 +137,8 @@ public:
     BOOL RoundRect(const RECT& rc, POINT ellipse);
     // The band of width cx, height cy inside rc's edge, filled with the brush.
     BOOL FrameRect(const RECT& rc, CBrush* brush, int cx, int cy);
+    // A dotted frame on rc's inner edge, inverting what it covers: drawn twice, it is gone.
+    void DrawFocusRect(const RECT& rc);
     CPoint MoveTo(int x, int y);
     // A line with the pen from the current position; the end point itself is not drawn.
     BOOL LineTo(int x, int y);
@@ -174,7 +176,7 @@ public:
 // Owner-draw record of a control.
 enum : UINT { ODT_BUTTON = 4 };
 enum : UINT { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
-enum : UINT { ODS_SELECTED = 1, ODS_FOCUS = 0x10 };
+enum : UINT { ODS_SELECTED = 1, ODS_FOCUS = 0x10, ODS_NOFOCUSRECT = 0x200 };
 struct DRAWITEMSTRUCT {
     UINT CtlType = ODT_BUTTON;
     UINT CtlID = 0;

@@ -15,6 +15,14 @@ CWnd* CWnd::SetFocus() {
     if (W(this) != nullptr) {
         W(this)->setFocus(Qt::OtherFocusReason);
     }
+    // Once shown, the focus cue follows the focus, whatever moved it.
+    if (old != this && IsLive(TopLevel(this)) && TopLevel(this)->m_impl->focusCues) {
+        for (CWnd* c : {old, this}) {
+            if (IsLive(c) && c->m_impl->isControl) {
+                RedrawControl(c);
+            }
+        }
+    }
     return old;
 }
 

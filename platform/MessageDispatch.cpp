@@ -144,6 +144,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         return 0;
+    case WM_QUERYUISTATE: {
+        const CWnd* top = TopLevel(this);
+        return top != nullptr && top->m_impl->focusCues ? LRESULT{0} : LRESULT{UISF_HIDEFOCUS};
+    }
     case WM_HELP:
         if (d.isControl && IsLive(d.parent)) {
             return d.parent->SendMessage(message, wParam, lParam);

@@ -14,6 +14,12 @@
 
 using namespace winsys;
 
+namespace {
+bool IsArrowKey(WPARAM vk) {
+    return vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN;
+}
+} // namespace
+
 namespace winsys {
 
 LoopState& S() {
@@ -93,6 +99,12 @@ void Route(const MSG& msg) {
         ++f->count;
         Dispatch(msg);
         return;
+    }
+    // Tab anywhere in a window, or an arrow on a button, is the keyboard moving the focus: from
+    // then on the window shows where the focus is.
+    if (msg.message == WM_KEYDOWN &&
+        (msg.wParam == VK_TAB || (msg.hwnd->m_impl->isControl && IsArrowKey(msg.wParam)))) {
+        ShowFocusCues(TopLevel(msg.hwnd));
     }
     MSG m = msg;
     for (CWnd* w = m.hwnd; w != nullptr; w = w->GetParent()) {

@@ -165,12 +165,15 @@ int QtKeyOf(UINT vk) {
 
 } // namespace
 
-void TestKey(CWnd* wnd, UINT vk, bool ctrl, bool alt) {
+void TestKey(CWnd* wnd, UINT vk, bool ctrl, bool alt, bool shift) {
     if (!IsLive(wnd) || W(wnd) == nullptr) {
         return;
     }
-    const int key = QtKeyOf(vk);
+    const int key = shift && vk == VK_TAB ? int(Qt::Key_Backtab) : QtKeyOf(vk);
     Qt::KeyboardModifiers mods;
+    if (shift) {
+        mods |= Qt::ShiftModifier;
+    }
     if (ctrl) {
         mods |= Qt::ControlModifier;
     }

@@ -34,8 +34,9 @@ void TestDoubleClick(CWnd* wnd, POINT client);
 void TestRightClick(CWnd* wnd, POINT client);
 // A turn of the wheel (120 a notch, forward positive) with the pointer at a client point.
 void TestWheel(CWnd* wnd, POINT client, int delta);
-// A key press and release on wnd (the focus goes there first).
-void TestKey(CWnd* wnd, UINT vk, bool ctrl = false, bool alt = false);
+// A key press and release on wnd (the focus goes there first). Shift+Tab comes as the window
+// system sends it, as a back-tab key.
+void TestKey(CWnd* wnd, UINT vk, bool ctrl = false, bool alt = false, bool shift = false);
 // A key held down on wnd: `presses` key-downs (all but the first auto-repeated), one release.
 void TestKeyHeld(CWnd* wnd, UINT vk, int presses);
 // Queues the same click behind the events waiting, as input that has not been read yet.

@@ -61,6 +61,7 @@ enum : UINT {
     WM_COMMAND = 0x0111,
     WM_SYSCOMMAND = 0x0112,
     WM_TIMER = 0x0113,
+    WM_QUERYUISTATE = 0x0129,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
@@ -69,6 +70,9 @@ enum : UINT {
     WM_RBUTTONUP = 0x0205,
     WM_MOUSEWHEEL = 0x020A,
 };
+
+// What WM_QUERYUISTATE answers: the focus cues are hidden until the keyboard moves the focus.
+enum : UINT { UISF_HIDEFOCUS = 0x1 };
 
 // Standard command ids.
 enum : UINT { ID_EDIT_COPY = 57634, ID_HELP = 57670 };

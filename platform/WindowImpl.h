@@ -30,6 +30,8 @@ struct CWnd::Impl {
     bool isControl = false;
     bool pressed = false;   // a button drawn held down (by the mouse or Space)
     bool spaceDown = false; // a button pressed by Space, clicked when it is released
+    // A top-level window's focus cues: hidden until the keyboard first moves the focus in it.
+    bool focusCues = false;
     std::vector<std::unique_ptr<CWnd>> controls;
     QImage backing; // top-level windows only; controls draw on their parent's
     QRegion update; // invalid part of the client area
@@ -133,6 +135,10 @@ UINT KeyToVk(int key);
 void PostPaint(CWnd* w);
 // Asks the parent of owner-drawn control c to draw it.
 void DrawControl(CWnd* c);
+// Draws owner-drawn control c again and puts it on the screen.
+void RedrawControl(CWnd* c);
+// Shows the focus cues of top-level window top from now on (the focused control is redrawn).
+void ShowFocusCues(CWnd* top);
 // Erases, paints and flushes the invalid part of w.
 void RunPaint(CWnd* w);
 

@@ -43,13 +43,33 @@ void DrawControl(CWnd* c) {
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = static_cast<UINT>(c->m_impl->id);
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState =
-        (c->m_impl->pressed ? UINT{ODS_SELECTED} : 0u) | (S().focus == c ? UINT{ODS_FOCUS} : 0u);
+    const CWnd* top = TopLevel(c);
+    dis.itemState = (c->m_impl->pressed ? UINT{ODS_SELECTED} : 0u) |
+                    (S().focus == c ? UINT{ODS_FOCUS} : 0u) |
+                    (top != nullptr && top->m_impl->focusCues ? 0u : UINT{ODS_NOFOCUSRECT});
     dis.hwndItem = c;
     dis.hDC = &dc;
     dis.rcItem = {0, 0, W(c)->width(), W(c)->height()};
     Deliver(MakeMsg(parent, WM_DRAWITEM, static_cast<WPARAM>(c->m_impl->id),
                     reinterpret_cast<LPARAM>(&dis)));
+}
+
+void RedrawControl(CWnd* c) {
+    if (!IsLive(c) || W(c) == nullptr) {
+        return;
+    }
+    DrawControl(c);
+    FlushToScreen(c, QRect(QPoint(0, 0), W(c)->size()));
+}
+
+void ShowFocusCues(CWnd* top) {
+    if (!IsLive(top) || top->m_impl->focusCues) {
+        return;
+    }
+    top->m_impl->focusCues = true;
+    if (CWnd* focus = S().focus; IsLive(focus) && focus != top && IsSelfOrChild(focus, top)) {
+        RedrawControl(focus);
+    }
 }
 
 void RunPaint(CWnd* w) {

@@ -76,7 +76,9 @@ UINT KeyToVk(int key) {
         return VK_RETURN;
     case Qt::Key_Space:
         return VK_SPACE;
+    // Shift+Tab arrives as a key of its own; Shift is in the modifiers.
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:
         return VK_TAB;
     case Qt::Key_Backspace:
         return VK_BACK;

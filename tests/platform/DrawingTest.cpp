@@ -38,6 +38,25 @@ TEST(Drawing, RectangleOutlinesInsideItsExclusiveEdges) {
     EXPECT_EQ(c.At(10, 8), RGB(200, 0, 0));
 }
 
+TEST(Drawing, FocusRectangleInvertsEveryOtherEdgePixelAndASecondOneTakesItAway) {
+    Canvas c;
+    c.dc.FillSolidRect(0, 0, 40, 30, RGB(10, 200, 60));
+    const RECT rc{4, 4, 14, 11};
+    c.dc.DrawFocusRect(rc);
+    EXPECT_EQ(c.At(4, 4), RGB(245, 55, 195));
+    EXPECT_EQ(c.At(5, 4), RGB(10, 200, 60));
+    EXPECT_EQ(c.At(13, 5), RGB(245, 55, 195)); // right edge, inside the exclusive right
+    EXPECT_EQ(c.At(8, 10), RGB(245, 55, 195)); // bottom edge
+    EXPECT_EQ(c.At(14, 4), RGB(10, 200, 60));  // past the right edge
+    EXPECT_EQ(c.At(8, 7), RGB(10, 200, 60));   // inside
+    c.dc.DrawFocusRect(rc);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            ASSERT_EQ(c.At(x, y), RGB(10, 200, 60)) << x << "," << y;
+        }
+    }
+}
+
 TEST(Drawing, LineLeavesOutItsEndPoint) {
     Canvas c;
     CPen pen(PS_SOLID, 1, kInk);
