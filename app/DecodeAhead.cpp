@@ -7,6 +7,7 @@
 #include "app/ViewerDlg.h"
 #include "jpeg/JpegFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -48,6 +49,7 @@ void CViewerDlg::StartThumbnailDecodes() {
 void CViewerDlg::AbandonDecodes() {
     m_decoder.AbandonThumbnails();
     m_decoder.DropFull();
+    m_nPointedPicture = -1;
     m_bStandIn = FALSE;
 }
 
@@ -73,6 +75,19 @@ std::function<void()> CViewerDlg::FullDecodedCall() {
     };
 }
 
+void CViewerDlg::KeepDecodedAhead(const std::vector<int>& pictures) {
+    std::vector<std::string> paths;
+    for (int k : pictures) {
+        paths.push_back(HiResPath(m_pictures[static_cast<std::size_t>(k)].m_strFile));
+    }
+    m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
+    m_decoder.KeepFull(paths);
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        m_decoder.StartFull(paths[n], m_pictures[static_cast<std::size_t>(pictures[n])], true,
+                            FullDecodedCall());
+    }
+}
+
 void CViewerDlg::PrefetchNeighbours(int i) {
     std::vector<int> neighbours;
     if (m_bSlideShow) {
@@ -80,21 +95,46 @@ void CViewerDlg::PrefetchNeighbours(int i) {
     } else {
         neighbours = {i + 1, i - 1};
     }
-    std::vector<std::pair<int, std::string>> wanted;
-    for (int k : neighbours) {
-        if (k >= 0 && k < static_cast<int>(m_pictures.size()) && k != i) {
-            wanted.emplace_back(k, HiResPath(m_pictures[static_cast<std::size_t>(k)].m_strFile));
+    std::erase_if(neighbours, [&](int k) {
+        return k < 0 || k >= static_cast<int>(m_pictures.size()) || k == i;
+    });
+    KeepDecodedAhead(neighbours);
+}
+
+void CViewerDlg::DecodeAheadInGrid() {
+    if (m_nViewMode != ViewMode::Grid || !m_bAllLoaded || m_bSlideShow) {
+        return; // the first grid's thumbnails come first
+    }
+    std::vector<int> wanted;
+    // The picture rested on first: the user is about to open it.
+    for (int k : {m_nPointedPicture, m_nCurPicture}) {
+        if (k < 0 || k >= RollPictureCount() ||
+            std::find(wanted.begin(), wanted.end(), k) != wanted.end()) {
+            continue;
         }
+        const std::string path = HiResPath(m_pictures[static_cast<std::size_t>(k)].m_strFile);
+        if (m_viewPicture.m_strFile == path && HoldsImage(m_viewPicture)) {
+            continue; // the enlarged view's own copy serves it
+        }
+        wanted.push_back(k);
     }
-    std::vector<std::string> paths;
-    for (const auto& [k, path] : wanted) {
-        paths.push_back(path);
+    KeepDecodedAhead(wanted);
+}
+
+void CViewerDlg::OnPointerRest() {
+    if (m_nViewMode != ViewMode::Grid) {
+        KillTimer(kPointerRestTimer);
+        return;
     }
-    m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
-    m_decoder.KeepFull(paths);
-    for (const auto& [k, path] : wanted) {
-        m_decoder.StartFull(path, m_pictures[static_cast<std::size_t>(k)], true, FullDecodedCall());
+    if (!m_bAllLoaded) {
+        return; // the first grid is still decoding: asked again at the timer's next round
     }
+    KillTimer(kPointerRestTimer);
+    const int cell = CellAt(m_ptPointer);
+    if (cell >= 0 && cell != m_nCurPicture) {
+        m_nPointedPicture = cell;
+    }
+    DecodeAheadInGrid();
 }
 
 BOOL CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& standIn) {

@@ -104,4 +104,6 @@ void CViewerDlg::SelectThumbnail(int i) {
     m_nCurPicture = i;
     DrawThumbnail(i, TRUE);
     UpdateShowHideTip();
+    // The new current picture is decoded ahead once the selection rests.
+    SetTimer(kPointerRestTimer, kPointerRestMs);
 }

@@ -173,11 +173,13 @@ std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& sou
         // Filled before the lock is released: the worker takes the lock before reading.
         std::lock_guard guard(job->lock);
     }
-    m_pool.Start([this, job] {
-        if (job->Run(false) && job->notify) {
-            m_pool.PostBack(job->notify);
-        }
-    });
+    m_pool.Start(
+        [this, job] {
+            if (job->Run(false) && job->notify) {
+                m_pool.PostBack(job->notify);
+            }
+        },
+        ahead);
     return job;
 }
 
@@ -329,6 +331,22 @@ bool CPictureDecoder::TakeFull(const std::string& path, const CPicture& rollPict
 
 void CPictureDecoder::DropFull() {
     KeepFull({});
+}
+
+bool CPictureDecoder::DropFullOf(const std::string& path, bool onlyUnstarted) {
+    auto it = std::find_if(m_full.begin(), m_full.end(), [&](const auto& job) {
+        if (job->path != path) {
+            return false;
+        }
+        std::lock_guard guard(job->lock);
+        return !onlyUnstarted || !job->bClaimed;
+    });
+    if (it == m_full.end()) {
+        return false;
+    }
+    Drop(**it);
+    m_full.erase(it);
+    return true;
 }
 
 void CPictureDecoder::Shutdown() {

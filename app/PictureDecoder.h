@@ -36,7 +36,8 @@ public:
     // Full-size copies (at most two): decodes `path` with the view state of `rollPicture`, as
     // the enlarged copy is prepared. `notify` runs on the user-interface thread when it ends.
     // A copy decoded `ahead` of need is given up when it does not fit the decode budget beside
-    // the running decodes; it is then no longer held.
+    // the running decodes; it is then no longer held. Its decode waits behind every other one
+    // queued, so that thumbnails never queue behind it.
     void StartFull(const std::string& path, const CPicture& rollPicture, bool ahead,
                    std::function<void()> notify = {});
     // Keeps only the copies of these paths (empty: none).
@@ -49,6 +50,9 @@ public:
     // for the picture's present state. The copy is no longer held.
     bool TakeFull(const std::string& path, const CPicture& rollPicture, CPicture& view);
     void DropFull();
+    // Drops the copy of `path`; with `onlyUnstarted`, only when its decode has not begun. True
+    // when a copy was dropped.
+    bool DropFullOf(const std::string& path, bool onlyUnstarted = false);
 
     // Abandons everything and waits until no worker runs.
     void Shutdown();
@@ -59,6 +63,8 @@ public:
 
     // Off: thumbnails are left to the user-interface thread (the single-thread benchmark).
     static inline bool s_bThumbnailsAhead = true;
+    // Workers of decoders made from now on; 0: one per core (benchmarks of smaller machines).
+    static inline int s_nWorkers = 0;
 
     // Test seam: decodes of files whose path contains `fragment` sleep `ms` first (empty: none);
     // DelayedDecodes counts them since.
@@ -90,5 +96,5 @@ private:
     std::unique_ptr<LOGPALETTE256> m_pPalette;
     std::vector<std::shared_ptr<Job>> m_thumbnails;
     std::vector<std::shared_ptr<Job>> m_full;
-    CWorkerPool m_pool;
+    CWorkerPool m_pool{s_nWorkers};
 };

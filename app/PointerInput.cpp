@@ -30,6 +30,8 @@ void CViewerDlg::OnLButtonDown(UINT nFlags, CPoint point) {
             return;
         }
         SelectThumbnail(i);
+        // Perhaps the first click of a double click: the decode need not wait for a rest.
+        DecodeAheadInGrid();
         return;
     }
     if (m_nViewMode == ViewMode::Enlarged && m_rcPicture.PtInRect(point) &&
@@ -61,7 +63,27 @@ void CViewerDlg::OnMouseMove(UINT nFlags, CPoint point) {
         SetCrossHairCursor(this);
         return;
     }
+    if (m_nViewMode == ViewMode::Grid) {
+        TrackPointerRest(point);
+    }
     CDialog::OnMouseMove(nFlags, point);
+}
+
+void CViewerDlg::TrackPointerRest(CPoint point) {
+    if (point == m_ptPointer) {
+        return; // no move: the rest goes on
+    }
+    m_ptPointer = point;
+    const int cell = CellAt(point);
+    if (m_nPointedPicture >= 0 && cell != m_nPointedPicture && m_nPointedPicture < GridCount() &&
+        m_decoder.DropFullOf(
+            HiResPath(m_pictures[static_cast<std::size_t>(m_nPointedPicture)].m_strFile), true)) {
+        // Left before its decode began: not worth beginning. One under way is kept.
+        m_nPointedPicture = -1;
+    }
+    if (cell >= 0) {
+        SetTimer(kPointerRestTimer, kPointerRestMs);
+    }
 }
 
 void CViewerDlg::OnLButtonUp(UINT nFlags, CPoint point) {

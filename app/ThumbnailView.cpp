@@ -156,8 +156,18 @@ void CViewerDlg::DrawThumbnails() {
             }
         }
     }
+    const bool justCompleted = complete && !m_bAllLoaded;
     if (complete) {
         m_bAllLoaded = TRUE;
+    }
+    if (justCompleted && !ExitWaiting()) {
+        // The current picture is decoded ahead once the grid is drawn, unless input waits: then
+        // once it has calmed.
+        if (GetInputState()) {
+            SetTimer(kPointerRestTimer, kPointerRestMs);
+        } else {
+            DecodeAheadInGrid();
+        }
     }
     if (ExitWaiting()) {
         // Carried out once: an exit the user then cancelled at the save prompt must not come

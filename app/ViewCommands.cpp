@@ -89,8 +89,11 @@ BOOL CViewerDlg::RotateThumbnail(int nTurn) {
     CPicture& picture = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
     picture.Turn(nTurn, true);
     picture.m_bModified = 1;
-    // The full-resolution copy is decoded again, with the new turn, when next needed.
+    // The full-resolution copy is decoded again, with the new turn, when next needed; the one
+    // decoded ahead with the old turn is of no use.
     m_viewPicture.m_bLoaded = false;
+    m_decoder.DropFullOf(HiResPath(picture.m_strFile));
+    SetTimer(kPointerRestTimer, kPointerRestMs);
     DrawThumbnail(m_nCurPicture, TRUE);
     return TRUE;
 }

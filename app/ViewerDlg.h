@@ -82,6 +82,10 @@ public:
     // The slide show: Play starts and stops it, kSlideShowTimer steps it, Show/hide leaves the
     // current picture out of it or takes it back.
     static constexpr UINT_PTR kSlideShowTimer = 2;
+    // The pointer has rested on a thumbnail, or input has calmed, for kPointerRestMs: the grid
+    // decodes ahead the pictures the user is likely to open.
+    static constexpr UINT_PTR kPointerRestTimer = 3;
+    static constexpr UINT kPointerRestMs = 150;
     void OnPlay();
     void OnShowHide();
 
@@ -164,6 +168,15 @@ public:
     void StartThumbnailDecodes();
     void AbandonDecodes();
     void PrefetchNeighbours(int i);
+    // In a complete grid: the full-size copies of the current picture and of the one the pointer
+    // rested on (m_nPointedPicture), the only two kept.
+    void DecodeAheadInGrid();
+    void OnPointerRest();
+    // The pointer moved in the grid to a client point: the rest is timed from here.
+    void TrackPointerRest(CPoint point);
+    // The picture whose decode the pointer's last rest began; -1: none.
+    int m_nPointedPicture = -1;
+    CPoint m_ptPointer{-1, -1};
     // Input on a stand-in first waits for the full picture and draws it.
     void SettleStandIn();
     // The exit deferred while the first grid was filling has been carried out.
@@ -238,6 +251,8 @@ private:
     BOOL PrepareStandIn(int i, BOOL bForce, CPicture& standIn);
     CRect FitPictureRect(int w, int h) const;
     std::function<void()> FullDecodedCall();
+    // Keeps the full-size copies of these pictures only, and decodes those not held yet.
+    void KeepDecodedAhead(const std::vector<int>& pictures);
     void OnFullDecoded();
     // Calls handed back from workers run only while the window object lives.
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);

@@ -26,6 +26,8 @@ std::mutex g_lock;
 struct CWorkerPool::Impl {
     QThreadPool pool;
     std::deque<std::function<void()>> jobs;
+    // Taken only when `jobs` is empty.
+    std::deque<std::function<void()>> behind;
     std::vector<std::function<void()>> calls;
     // Started from any thread by name; fires on the user-interface thread.
     QTimer wake;
@@ -52,11 +54,13 @@ public:
         std::function<void()> job;
         {
             std::lock_guard guard(g_lock);
-            if (m_impl->jobs.empty()) {
+            // One runnable per job: whichever starts first takes the oldest job in front.
+            auto& queue = m_impl->jobs.empty() ? m_impl->behind : m_impl->jobs;
+            if (queue.empty()) {
                 return;
             }
-            job = std::move(m_impl->jobs.front());
-            m_impl->jobs.pop_front();
+            job = std::move(queue.front());
+            queue.pop_front();
         }
         job();
         // Whatever the job left behind is released while the lock orders it before the waiter.
@@ -70,8 +74,9 @@ private:
 
 } // namespace
 
-CWorkerPool::CWorkerPool() : m_impl(std::make_unique<Impl>()) {
-    m_impl->pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+CWorkerPool::CWorkerPool(int threads) : m_impl(std::make_unique<Impl>()) {
+    m_impl->pool.setMaxThreadCount(threads > 0 ? threads
+                                               : std::max(1, QThread::idealThreadCount()));
     // Idle threads stay a while: the first grid and the neighbours come in bursts.
     m_impl->pool.setExpiryTimeout(30000);
     m_impl->wake.setSingleShot(true);
@@ -84,15 +89,16 @@ CWorkerPool::~CWorkerPool() {
     {
         std::lock_guard guard(g_lock);
         m_impl->jobs.clear();
+        m_impl->behind.clear();
     }
     WaitForDone();
 }
 
-void CWorkerPool::Start(std::function<void()> job) {
+void CWorkerPool::Start(std::function<void()> job, bool behind) {
     CJobRunnable* runnable = nullptr;
     {
         std::lock_guard guard(g_lock);
-        m_impl->jobs.push_back(std::move(job));
+        (behind ? m_impl->behind : m_impl->jobs).push_back(std::move(job));
         runnable = new CJobRunnable(m_impl.get()); // the pool deletes it after its run
     }
     m_impl->pool.start(runnable);
@@ -106,7 +112,7 @@ void CWorkerPool::WaitForDone() {
 bool CWorkerPool::Idle() const {
     const bool idle = m_impl->pool.activeThreadCount() == 0;
     std::lock_guard guard(g_lock);
-    return idle && m_impl->jobs.empty();
+    return idle && m_impl->jobs.empty() && m_impl->behind.empty();
 }
 
 int CWorkerPool::ThreadCount() const {

@@ -7,17 +7,18 @@
 #include <functional>
 #include <memory>
 
-// A pool of as many threads as the machine has cores, made on the user-interface thread. Jobs
-// start in the order they were given, as threads become free. The destructor waits for every
-// job started and drops the calls not yet run.
+// A pool of as many threads as the machine has cores (or `threads`, when above 0), made on the
+// user-interface thread. Jobs start in the order they were given, as threads become free; a job
+// started `behind` waits until no other job is queued. The destructor waits for every job started
+// and drops the calls not yet run.
 class CWorkerPool {
 public:
-    CWorkerPool();
+    explicit CWorkerPool(int threads = 0);
     ~CWorkerPool();
     CWorkerPool(const CWorkerPool&) = delete;
     CWorkerPool& operator=(const CWorkerPool&) = delete;
 
-    void Start(std::function<void()> job);
+    void Start(std::function<void()> job, bool behind = false);
     // Waits until no job is queued or running.
     void WaitForDone();
     // No job queued or running.

@@ -60,6 +60,10 @@ void CViewerDlg::OnPlay() {
 }
 
 void CViewerDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kPointerRestTimer) {
+        OnPointerRest();
+        return;
+    }
     if (nIDEvent != kSlideShowTimer) {
         CDialog::OnTimer(nIDEvent);
         return;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding ahead on worker threads, end to end on the real main window: thumbnails drawn in roll
 // order whatever order their decodes end in, decodes abandoned at a roll switch and an exit, the
-// neighbours' copies equal to fresh decodes, and the thumbnail shown until the full picture ends.
+// neighbours' copies equal to fresh decodes, the thumbnail shown until the full picture ends, and
+// the grid's full-size decodes of the pictures the user is about to open.
 
 #include "support/ViewerHarness.h"
 
@@ -26,7 +27,9 @@ class DecodeAheadTest : public ViewerTest {
 protected:
     void TearDown() override {
         StopScriptingPrintDialogs();
+        CPictureDecoder::HoldDecodesOf({});
         CPictureDecoder::DelayDecodesOf({}, 0);
+        CPictureDecoder::s_nWorkers = 0;
         CViewerDlg::s_nStandInPixels = kStandInPixels;
         ViewerTest::TearDown();
     }
@@ -89,6 +92,12 @@ void TurnInGrid(CViewerDlg& dlg, int i) {
     }
     ClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
     ClickButton(dlg, IDC_ROTATE_LEFT);
+}
+
+// Opens the current picture from the grid as if the grid had not decoded it ahead yet.
+void ViewWithoutCopyAhead(CViewerDlg& dlg) {
+    dlg.m_decoder.DropFull();
+    ClickButton(dlg, IDC_VIEW);
 }
 
 std::string HiResOf(CViewerDlg& dlg, int i) {
@@ -266,7 +275,7 @@ TEST_F(DecodeAheadTest, ThumbnailStandsInUntilTheFullPictureIsDecoded) {
     Run(disk, [](CViewerDlg& dlg) {
         CViewerDlg::s_nStandInPixels = 0; // the fixture's pictures are small
         CPictureDecoder::DelayDecodesOf("HiRes/Pic01", 300);
-        ClickButton(dlg, IDC_VIEW);
+        ViewWithoutCopyAhead(dlg);
         const CRect standIn = dlg.m_rcPicture;
         EXPECT_TRUE(QuadrantsMatch(Backing(dlg), standIn.left, standIn.top, standIn.Width(),
                                    standIn.Height()));
@@ -348,7 +357,7 @@ TEST_F(DecodeAheadTest, NeverMoreThanTwoFullSizeCopies) {
         ASSERT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 0), dlg.m_pictures[0]));
         ASSERT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 2), dlg.m_pictures[2]));
         CPictureDecoder::DelayDecodesOf("HiRes/Pic05", 300); // held until counted
-        Open(dlg, 4);
+        ClickButton(dlg, IDC_LAST);
         ASSERT_TRUE(dlg.m_bStandIn);
         int held = 0;
         for (int k : {0, 2, 4}) {
@@ -447,7 +456,7 @@ TEST_F(DecodeAheadTest, TheThumbnailStandsInAboveTheStandInSizeOnly) {
         Run(disk, [&c](CViewerDlg& dlg) {
             CViewerDlg::s_nStandInPixels = c.limit;
             CPictureDecoder::DelayDecodesOf("HiRes/Pic01", 200);
-            ClickButton(dlg, IDC_VIEW);
+            ViewWithoutCopyAhead(dlg);
             EXPECT_EQ(dlg.m_bStandIn != FALSE, c.bStandIn);
             EXPECT_EQ(dlg.m_viewPicture.m_strFile == HiResOf(dlg, 0), !c.bStandIn);
         });
@@ -527,4 +536,201 @@ TEST_F(DecodeAheadTest, AStandInWhoseDecodeAheadFoundNoRoomStillGivesWayToTheFul
         EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1));
         EXPECT_TRUE(SameAsFreshDecode(dlg));
     });
+}
+
+namespace {
+
+bool Held(CViewerDlg& dlg, int i) {
+    return dlg.m_decoder.HasFull(HiResOf(dlg, i), dlg.m_pictures[static_cast<std::size_t>(i)]);
+}
+
+bool RestTimerArmed(CViewerDlg& dlg) {
+    const std::vector<ArmedTimer> timers = ArmedTimers();
+    return std::any_of(timers.begin(), timers.end(), [&](const ArmedTimer& t) {
+        return t.wnd == &dlg && t.id == CViewerDlg::kPointerRestTimer &&
+               t.elapse == CViewerDlg::kPointerRestMs;
+    });
+}
+
+// The pointer comes to thumbnail i and rests there.
+void RestOn(CViewerDlg& dlg, int i) {
+    TestMouseMove(&dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]), false);
+    ASSERT_TRUE(RestTimerArmed(dlg));
+    ASSERT_TRUE(FireTimer(&dlg, CViewerDlg::kPointerRestTimer));
+}
+
+// Full-size decodes of `path` begun so far.
+long DecodesOf(const std::string& path) {
+    const std::vector<std::string> paths = CPictureDecoder::DelayedPaths();
+    return std::count(paths.begin(), paths.end(), path);
+}
+
+void WaitUntilBegun(const std::string& path) {
+    while (DecodesOf(path) == 0) {
+        std::this_thread::yield();
+    }
+}
+
+} // namespace
+
+// Once the grid is drawn and the user does nothing, the current picture is decoded ahead; "View"
+// then shows that copy instead of decoding the file again. A new selection or a turn in the grid
+// replaces the copy once the input has calmed.
+TEST_F(DecodeAheadTest, TheCompleteGridDecodesTheCurrentPictureAheadForTheView) {
+    const struct {
+        const char* name;
+        std::function<void(CViewerDlg&)> input;
+        int current;
+    } cases[] = {
+        {"at the start", {}, 0},
+        {"selected with a key",
+         [](CViewerDlg& dlg) {
+             TestKey(&dlg, VK_RIGHT);
+             ASSERT_EQ(dlg.m_nCurPicture, 1);
+             ASSERT_TRUE(FireTimer(&dlg, CViewerDlg::kPointerRestTimer));
+             EXPECT_FALSE(Held(dlg, 0)); // only the current and the one pointed at are kept
+         },
+         1},
+        {"turned in the grid",
+         [](CViewerDlg& dlg) {
+             const CPicture before = dlg.m_pictures[0];
+             ClickButton(dlg, IDC_ROTATE_LEFT);
+             EXPECT_FALSE(dlg.m_decoder.HasFull(HiResOf(dlg, 0), before));
+             ASSERT_TRUE(FireTimer(&dlg, CViewerDlg::kPointerRestTimer));
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDisk disk;
+        disk.Roll(1, 3);
+        CPictureDecoder::DelayDecodesOf("HiRes", 0); // counts the full-size decodes
+        Run(disk, [&c](CViewerDlg& dlg) {
+            ASSERT_TRUE(dlg.m_bAllLoaded);
+            EXPECT_TRUE(Held(dlg, 0));
+            if (c.input) {
+                c.input(dlg);
+            }
+            ASSERT_EQ(dlg.m_nCurPicture, c.current);
+            EXPECT_TRUE(Held(dlg, c.current));
+            dlg.m_decoder.WaitForWorkers();
+            const std::string path = HiResOf(dlg, c.current);
+            const long decoded = DecodesOf(path);
+            ClickButton(dlg, IDC_VIEW);
+            EXPECT_FALSE(dlg.m_bStandIn);
+            EXPECT_EQ(dlg.m_viewPicture.m_strFile, path);
+            EXPECT_EQ(dlg.m_viewPicture.m_nRotation, dlg.m_pictures[c.current].m_nRotation);
+            EXPECT_TRUE(SameAsFreshDecode(dlg));
+            dlg.m_decoder.WaitForWorkers();
+            EXPECT_EQ(DecodesOf(path), decoded);
+        });
+    }
+}
+
+// While the first grid's thumbnails are decoded, neither a click nor a rest begins a full-size
+// decode; the picture selected meanwhile is decoded ahead once the grid is complete.
+TEST_F(DecodeAheadTest, NoFullSizeDecodeBeginsWhileTheFirstGridFills) {
+    CFixtureDisk disk;
+    disk.Roll(1, 8);
+    Run(disk, [](CViewerDlg& dlg) {
+        ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
+        dlg.m_bAllLoaded = FALSE;
+        CPictureDecoder::DelayDecodesOf("Roll1", 20);
+        TestPostClick(&dlg, Centre(dlg.m_cellRects[5]));
+        int looks = 0;
+        CWorkerPool calls;
+        AtEveryPump(calls, [&] {
+            ++looks;
+            if (RestTimerArmed(dlg)) {
+                FireTimer(&dlg, CViewerDlg::kPointerRestTimer);
+            }
+            for (const std::string& path : CPictureDecoder::DelayedPaths()) {
+                EXPECT_EQ(path.find("/HiRes/"), std::string::npos) << path << " at look " << looks;
+            }
+            return !dlg.m_bAllLoaded;
+        });
+        dlg.UpdateWindow();
+        ASSERT_TRUE(dlg.m_bAllLoaded);
+        EXPECT_GE(looks, 2);
+        EXPECT_EQ(dlg.m_nCurPicture, 5);
+        EXPECT_TRUE(Held(dlg, 5));
+    });
+}
+
+// A rest on a thumbnail begins its decode behind the others; the pointer moving on before it
+// has begun drops it, while a decode under way is kept. The current picture's copy stays.
+TEST_F(DecodeAheadTest, ARestBeginsADecodeAndMovingOnDropsItUnstarted) {
+    const struct {
+        const char* name;
+        bool begun;       // the decode has begun when the pointer moves on
+        bool toThumbnail; // moves on to another thumbnail, else off the thumbnails
+    } cases[] = {
+        {"to another thumbnail before it began", false, true},
+        {"off the thumbnails before it began", false, false},
+        {"after it began", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDisk disk;
+        disk.Roll(1, 4);
+        // One worker, kept by the current picture's decode, so the rested one waits for it.
+        CPictureDecoder::s_nWorkers = 1;
+        CPictureDecoder::DelayDecodesOf("HiRes", 0);
+        CPictureDecoder::HoldDecodesOf({"HiRes/Pic01", "HiRes/Pic03"});
+        Run(disk, [&c](CViewerDlg& dlg) {
+            ASSERT_TRUE(Held(dlg, 0));
+            RestOn(dlg, 2);
+            ASSERT_TRUE(Held(dlg, 2));
+            if (c.begun) {
+                CPictureDecoder::ReleaseDecodesOf("HiRes/Pic01");
+                WaitUntilBegun(HiResOf(dlg, 2));
+            }
+            CPoint away = Centre(dlg.m_cellRects[3]);
+            if (!c.toThumbnail) {
+                away = CPoint(dlg.m_rcView.left + 1, dlg.m_rcView.top + 1);
+                for (const CRect& cell : dlg.m_cellRects) {
+                    ASSERT_FALSE(cell.PtInRect(away));
+                }
+            }
+            TestMouseMove(&dlg, away, false);
+            EXPECT_EQ(Held(dlg, 2), c.begun);
+            EXPECT_TRUE(Held(dlg, 0));
+            if (c.toThumbnail) {
+                ASSERT_TRUE(FireTimer(&dlg, CViewerDlg::kPointerRestTimer));
+                EXPECT_TRUE(Held(dlg, 3));
+                EXPECT_TRUE(Held(dlg, 0));
+                EXPECT_FALSE(Held(dlg, 2)); // no more than the current and the one pointed at
+            }
+            CPictureDecoder::HoldDecodesOf({});
+            dlg.m_decoder.WaitForWorkers();
+            EXPECT_EQ(DecodesOf(HiResOf(dlg, 2)), c.begun ? 1 : 0);
+        });
+    }
+}
+
+// A decode ahead queued before the grid's thumbnails still lets every one of them begin first:
+// a roll's thumbnails never wait behind it for a worker.
+TEST_F(DecodeAheadTest, ThumbnailsNeverQueueBehindAFullSizeDecodeAhead) {
+    constexpr int n = 4;
+    CFixtureDisk disk;
+    disk.Roll(1, n);
+    std::vector<CPicture> pictures(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        pictures[static_cast<std::size_t>(i)].m_strFile =
+            disk.RollPath(1) + "/LoRes/" + CFixtureDisk::PictureName(i + 1);
+    }
+    const std::string full = disk.RollPath(1) + "/HiRes/" + CFixtureDisk::PictureName(2);
+    CPictureDecoder::s_nWorkers = 1;
+    CPictureDecoder::DelayDecodesOf("/Roll1/", 0);
+    CPictureDecoder::HoldDecodesOf({"LoRes/Pic01"});
+    CPictureDecoder decoder;
+    decoder.StartThumbnails(pictures, 1); // keeps the only worker
+    WaitUntilBegun(pictures[0].m_strFile);
+    decoder.StartFull(full, pictures[1], true);
+    decoder.StartThumbnails(pictures, n);
+    CPictureDecoder::HoldDecodesOf({});
+    decoder.WaitForWorkers();
+    const std::vector<std::string> order = CPictureDecoder::DelayedPaths();
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(n + 1));
+    EXPECT_EQ(order.back(), full);
 }
