@@ -53,6 +53,8 @@ const RatioPath kPaths[] = {
     {"grid-36-cores", Grid36Cores, Grid36Floor, GridCoresGoal()},
     {"next-enlarged", NextEnlarged, EnlargeFloor, 0.15, 3},
     {"enlarge-first-paint", EnlargeFirstPaint, EnlargeFloor, 0.10, 3},
+    {"grid-36-cores-2", Grid36Cores2, Grid36Floor, 0.60},
+    {"enlarge-after-rest", EnlargeAfterRest, BigDecodeFloor, 0.15, 3},
 };
 
 struct Settings {

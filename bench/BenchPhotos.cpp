@@ -39,12 +39,12 @@ struct Scratch {
     }
 };
 
-// A natural-looking picture: smooth colour gradients and waves, soft noise, and hard-edged
-// shapes, so the coder meets both flat areas and detail.
-RgbRows Synthesise(int width, int height, unsigned seed) {
+// A natural-looking picture: smooth colour gradients and waves, soft noise (`grain`, its standard
+// deviation in levels), and hard-edged shapes, so the coder meets both flat areas and detail.
+RgbRows Synthesise(int width, int height, unsigned seed, float grain = 6.0f) {
     RgbRows image(width, height);
     std::mt19937 random(seed);
-    std::normal_distribution<float> noise(0.0f, 6.0f);
+    std::normal_distribution<float> noise(0.0f, grain);
     struct Disc {
         float x, y, r;
         int colour[3];
@@ -71,10 +71,10 @@ RgbRows Synthesise(int width, int height, unsigned seed) {
                     }
                 }
             }
-            float grain = noise(random);
+            float speck = noise(random);
             std::uint8_t* p = image.Row(y) + 3 * x;
             for (int k = 0; k < 3; ++k) {
-                float value = c[k] + grain;
+                float value = c[k] + speck;
                 p[k] = static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
             }
         }
@@ -125,6 +125,25 @@ const std::string& ElephantsJpeg() {
         std::string made = ScratchFolder() + "/photo-5640x3172.jpg";
         BareEncode(Synthesise(5640, 3172, 1), made, 90);
         g_notes += "photo 5640x3172: generated (mate-backgrounds not installed), quality 90\n";
+        return made;
+    }();
+    return path;
+}
+
+const std::string& BigProgressiveJpeg() {
+    static const std::string path = [] {
+        std::string made = ScratchFolder() + "/photo-5640x3172-progressive-q100.jpg";
+        RgbRows image;
+        if (BareDecode(kElephants, 1, image)) {
+            g_notes +=
+                std::string("photo 5640x3172 progressive q100: ") + kElephants + ", coded again\n";
+        } else {
+            // The grain gives a photograph's amount of detail: the file comes near 14 MB.
+            image = Synthesise(5640, 3172, 3, 11.0f);
+            g_notes += "photo 5640x3172 progressive q100: generated (mate-backgrounds not "
+                       "installed)\n";
+        }
+        BareEncode(image, made, 100, true);
         return made;
     }();
     return path;
@@ -191,7 +210,7 @@ bool BareDecode(const std::string& path, unsigned scaleDenom, RgbRows& image) {
     return true;
 }
 
-void BareEncode(const RgbRows& image, const std::string& path, int quality) {
+void BareEncode(const RgbRows& image, const std::string& path, int quality, bool progressive) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         std::perror(path.c_str());
@@ -208,6 +227,9 @@ void BareEncode(const RgbRows& image, const std::string& path, int quality) {
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&info);
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = image.Row(static_cast<int>(info.next_scanline));

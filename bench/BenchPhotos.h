@@ -13,6 +13,9 @@
 
 // A JPEG file of a 5640 x 3172 photograph.
 const std::string& ElephantsJpeg();
+// The same photograph coded progressive at quality 100 (about 14.6 MB; a generated one of the
+// same size comes near 14 MB).
+const std::string& BigProgressiveJpeg();
 // A 3072 x 2048 photograph as a 24-bit BGR buffer.
 const CImageBuffer& NaturePhoto();
 // Where the photographs came from, one line each.
@@ -32,5 +35,7 @@ struct RgbRows {
 // A bare libjpeg decode at 1 / scaleDenom of the size into freshly made rows; false when the
 // file cannot be opened.
 bool BareDecode(const std::string& path, unsigned scaleDenom, RgbRows& image);
-// A bare libjpeg encode of the rows at the quality, with the library's defaults.
-void BareEncode(const RgbRows& image, const std::string& path, int quality);
+// A bare libjpeg encode of the rows at the quality, with the library's defaults (progressive:
+// its simple progression).
+void BareEncode(const RgbRows& image, const std::string& path, int quality,
+                bool progressive = false);

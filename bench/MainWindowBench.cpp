@@ -14,11 +14,13 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -118,6 +120,13 @@ void Grid36(benchmark::State& state) {
 
 void Grid36Cores(benchmark::State& state) {
     GridOf36(state, true);
+}
+
+// As on a machine of two cores: the decoder's pool has two workers.
+void Grid36Cores2(benchmark::State& state) {
+    CPictureDecoder::s_nWorkers = 2;
+    GridOf36(state, true);
+    CPictureDecoder::s_nWorkers = 0;
 }
 
 void Grid36Floor(benchmark::State& state) {
@@ -231,11 +240,95 @@ void NextEnlarged(benchmark::State& state) {
     });
 }
 
-void EnlargeFloor(benchmark::State& state) {
-    const std::string& path = ElephantsJpeg();
+namespace {
+
+// One bare full-size decode of the file per run.
+void BareFullDecodes(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         RgbRows rows;
         BareDecode(path, 1, rows);
         benchmark::DoNotOptimize(rows.rgb.get());
     }
+}
+
+} // namespace
+
+void EnlargeFloor(benchmark::State& state) {
+    BareFullDecodes(state, ElephantsJpeg());
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The event loop runs, as while the user looks at the window, until `until`.
+void LookUntil(CViewerDlg& dlg, Clock::time_point until) {
+    while (Clock::now() < until) {
+        PumpMessages(&dlg, {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+CPoint CentreOf(const CRect& rc) {
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+} // namespace
+
+// In a complete grid the pointer rests on the thumbnail of a 5640 x 3172 progressive picture for
+// as long as one bare full decode of it takes (timed here) and 200 ms, then double clicks it: to
+// the full-resolution picture drawn.
+void EnlargeAfterRest(benchmark::State& state) {
+    const std::string& big = BigProgressiveJpeg();
+    const std::string disk = MakeDisk("rest", {GridPhotos().front(), big});
+    const Clock::time_point before = Clock::now();
+    RgbRows rows;
+    BareDecode(big, 1, rows);
+    const Clock::duration rest = Clock::now() - before + std::chrono::milliseconds(200);
+    rows = RgbRows();
+    RunViewer(disk, [&](CViewerDlg& dlg) {
+        bool drawn = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (dlg.m_nViewMode == ViewMode::Enlarged) {
+                dlg.OnView();
+                dlg.UpdateWindow();
+            }
+            // Nothing of the big picture decoded yet, the first picture selected, the pointer
+            // off the thumbnails.
+            dlg.m_viewPicture = CPicture();
+            dlg.SelectThumbnail(0);
+            dlg.m_decoder.DropFull();
+            dlg.m_decoder.WaitForWorkers();
+            TestMouseMove(&dlg, {dlg.m_rcView.left + 1, dlg.m_rcView.top + 1}, false);
+            LetDecodesEnd(dlg);
+            const CPoint at = CentreOf(dlg.m_cellRects[1]);
+            const Clock::time_point start = Clock::now();
+            TestMouseMove(&dlg, at, false);
+            // The rest timer is manual here: it fires when its time has passed.
+            LookUntil(dlg, start + std::chrono::milliseconds(CViewerDlg::kPointerRestMs));
+            FireTimer(&dlg, CViewerDlg::kPointerRestTimer);
+            LookUntil(dlg, start + rest);
+            state.ResumeTiming();
+            TestDoubleClick(&dlg, at);
+            dlg.UpdateWindow();
+            while (dlg.m_bStandIn) {
+                // The thumbnail stands in: the full picture follows when its decode ends.
+                PumpMessages(&dlg, {});
+                dlg.UpdateWindow();
+            }
+            state.PauseTiming();
+            drawn = drawn && dlg.m_nCurPicture == 1 && dlg.m_viewPicture.m_bLoaded &&
+                    dlg.m_viewPicture.m_image.Width() == 5640;
+            state.ResumeTiming();
+        }
+        dlg.m_decoder.WaitForWorkers();
+        if (dlg.m_nViewMode != ViewMode::Enlarged || !drawn) {
+            state.SkipWithError("the big picture was not drawn");
+        }
+    });
+}
+
+void BigDecodeFloor(benchmark::State& state) {
+    BareFullDecodes(state, BigProgressiveJpeg());
 }
