@@ -158,7 +158,9 @@ DISPLAY=:$(head -n1 "$work/display")
 export DISPLAY
 
 now() { date +%s.%N; }
-screen_hash() { xwd -root -silent | tail -c "$pixels" | md5sum | cut -c1-16; }
+# A screenshot's pixels only: the dump's colour table has bytes that vary between dumps.
+pixels_hash() { tail -c "$pixels" "$@" | md5sum | cut -c1-16; }
+screen_hash() { xwd -root -silent | pixels_hash; }
 
 # One run: prints "grid_s first_lores_s last_lores_s whole_files seeks reads other_files".
 measure() {
@@ -270,7 +272,8 @@ for run in $(seq "$runs"); do
     for mode in one all; do
         measure "$mode" "$run" >"$work/run"
         read -r grid first last whole seeks reads others_read <"$work/run"
-        echo "$mode $grid $first $last $whole" >>"$results"
+        final=$(pixels_hash "$work/screen-$mode-$run.xwd")
+        echo "$mode $grid $first $last $whole $final" >>"$results"
         label="one core"
         [[ $mode == all ]] && label="all cores"
         printf '%-9s run %d   grid %6.2f s; LoRes files whole: %d, first at %.2f s, last at %.2f s;' \
@@ -285,6 +288,10 @@ for run in $(seq "$runs"); do
 done
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# Every run must end on the same screen, the whole grid.
+if (($(awk '{print $6}' "$results" | sort -u | wc -l) != 1)); then
+    echo "the runs ended on different screens: compare $work/screen-*.xwd"
+fi
 one=$(awk '$1 == "one" {print $2}' "$results" | median)
 all=$(awk '$1 == "all" {print $2}' "$results" | median)
 awk -v one="$one" -v all="$all" -v floor="$floor_s" 'BEGIN {
