@@ -65,13 +65,13 @@ std::array<QRgb, 256> IndexColours(CDC& dc, const BITMAPINFOHEADER& info, unsign
         int entryCount = selected.IsNull() ? 256 : selected.GetEntryCount();
         for (int i = 0; i < count; ++i) {
             WORD index;
-            std::memcpy(&index, table + 2 * i, sizeof index);
+            std::memcpy(&index, table + std::ptrdiff_t{2} * i, sizeof index);
             colours[i] = index < entryCount ? FromEntry(entries[index]) : qRgb(0, 0, 0);
         }
     } else {
         for (int i = 0; i < count; ++i) {
             RGBQUAD q;
-            std::memcpy(&q, table + 4 * i, sizeof q);
+            std::memcpy(&q, table + std::ptrdiff_t{4} * i, sizeof q);
             colours[i] = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
         }
     }
@@ -149,7 +149,7 @@ void DrawOnDevice(QPainter& painter, const DcRaster& raster, const QRect& dest,
                 if (bytesPerPixel == 1) {
                     out[i] = colours[row[x]];
                 } else {
-                    const std::uint8_t* p = row + x * 3;
+                    const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 3;
                     out[i] = qRgb(p[2], p[1], p[0]);
                 }
             }
@@ -292,7 +292,7 @@ int StretchDIBits(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc,
         } else {
             for (int i = 0; i < target.width(); ++i) {
                 if (column[i] >= 0) {
-                    const std::uint8_t* p = row + column[i] * 3;
+                    const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(column[i]) * 3;
                     out[i] = qRgb(p[2], p[1], p[0]);
                 }
             }
@@ -376,7 +376,7 @@ int GetDIBits(CDC& dc, const CBitmap& bitmap, unsigned start, unsigned lines, vo
         std::memset(row, 0, static_cast<std::size_t>(stride));
         for (int x = 0; x < info->biWidth; ++x) {
             if (info->biBitCount == 24) {
-                row[3 * x] = static_cast<std::uint8_t>(qBlue(in[x]));
+                row[std::ptrdiff_t{3} * x] = static_cast<std::uint8_t>(qBlue(in[x]));
                 row[3 * x + 1] = static_cast<std::uint8_t>(qGreen(in[x]));
                 row[3 * x + 2] = static_cast<std::uint8_t>(qRed(in[x]));
             } else {

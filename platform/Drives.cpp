@@ -178,7 +178,7 @@ bool IsOneOf(const std::string& s, std::initializer_list<const char*> list) {
 std::string ReadIsoVolumeId(const std::string& device) {
     std::ifstream in(device, std::ios::binary);
     char sector[2048];
-    if (!in.seekg(16 * 2048) || !in.read(sector, sizeof sector))
+    if (!in.seekg(std::streamoff{16} * 2048) || !in.read(sector, sizeof sector))
         return {};
     if (sector[0] != 1 || std::string(sector + 1, 5) != "CD001")
         return {};

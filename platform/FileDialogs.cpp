@@ -133,7 +133,8 @@ INT_PTR CFileDialog::DoModal() {
                     return t.extension;
                 }
             }
-            return fallback;
+            // A copy on each call: the lambda answers every later change of filter too.
+            return fallback; // NOLINT(performance-no-automatic-move)
         };
         dialog.setDefaultSuffix(suffixFor(filters.isEmpty() ? QString() : filters.front()));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,

@@ -222,7 +222,8 @@ std::vector<FindEntry> FindFiles(const std::string& pattern) {
         entry.name = std::move(name);
         if (!bWildcard && entry.name == namePattern) {
             // The exact spelling wins over other spellings of the same name.
-            found.assign(1, std::move(entry));
+            found.clear();
+            found.push_back(std::move(entry));
             break;
         }
         found.push_back(std::move(entry));

@@ -8,6 +8,8 @@
 
 #include "platform/WinTypes.h"
 
+#include <type_traits>
+
 class CWnd;
 class CDC;
 class CCmdUI;
@@ -113,7 +115,7 @@ protected:                                                                      
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                              \
         using ThisClass = theClass;                                                                \
         using TheBaseClass = baseClass;                                                            \
-        static_assert(sizeof(ThisClass) > 0);                                                      \
+        static_assert(std::is_base_of_v<TheBaseClass, ThisClass>);                                 \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
