@@ -99,7 +99,7 @@ inline constexpr int kDiffusionBias = 2048;
 // Clamped 5-bit component moved to its place in the cache key.
 template <int Shift>
 inline constexpr auto kKeyPart = [] {
-    std::array<std::uint16_t, 2 * kDiffusionBias> part{};
+    std::array<std::uint16_t, std::size_t{2} * kDiffusionBias> part{};
     for (int v = -kDiffusionBias; v < kDiffusionBias; ++v) {
         const int clamped = v < 0 ? 0 : (v > 255 ? 255 : v);
         part[v + kDiffusionBias] = static_cast<std::uint16_t>((clamped >> 3) << Shift);
@@ -110,7 +110,7 @@ inline constexpr auto kKeyPart = [] {
 // What an error hands on to the next pixel: its carry plus its quarter share.
 template <typename Quarter>
 inline constexpr auto kHandOn = [] {
-    std::array<std::int16_t, 2 * kDiffusionBias> next{};
+    std::array<std::int16_t, std::size_t{2} * kDiffusionBias> next{};
     for (int e = -kDiffusionBias; e < kDiffusionBias; ++e) {
         next[e + kDiffusionBias] =
             static_cast<std::int16_t>(((e + 1) >> 1) + static_cast<Quarter>(e >> 2));

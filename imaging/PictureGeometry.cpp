@@ -64,8 +64,11 @@ void CPicture::ComputeDrawRects(const CRect& dest, CRect& drawn, CRect& source) 
     double s = m_dBaseScale * m_dZoom;
     int px = s > 0.0 ? TruncToInt(m_nPanX / s) : 0;
     int py = s > 0.0 ? TruncToInt(m_nPanY / s) : 0;
-    Span x = MapSpan(w, TruncToInt(w / 2 - static_cast<double>(px)), s, dest.left, dest.right);
-    Span y = MapSpan(h, TruncToInt(h / 2 - static_cast<double>(py)), s, dest.top, dest.bottom);
+    // The centre is a whole pixel, rounded down on an odd side.
+    const int centreX = w / 2;
+    const int centreY = h / 2;
+    Span x = MapSpan(w, TruncToInt(centreX - static_cast<double>(px)), s, dest.left, dest.right);
+    Span y = MapSpan(h, TruncToInt(centreY - static_cast<double>(py)), s, dest.top, dest.bottom);
     source = CRect(x.sourceLow, y.sourceLow, x.sourceHigh, y.sourceHigh);
     drawn = CRect(x.deviceLow, y.deviceLow, x.deviceHigh, y.deviceHigh);
 }

@@ -74,7 +74,7 @@ void CPicture::BuildDibHeader(const RGBQUAD* table) {
     // Palette-index colour table: pixel value i selects entry i of the realised palette.
     for (int i = 0; i < 256; ++i) {
         WORD index = static_cast<WORD>(i);
-        std::memcpy(m_pDibHeader.data() + sizeof header + 2 * i, &index, sizeof index);
+        std::memcpy(m_pDibHeader.data() + sizeof header + std::size_t{2} * i, &index, sizeof index);
     }
 
     auto logical = NewPaletteBlock();

@@ -68,7 +68,7 @@ int CPicture::BuildPopularPalette(const CImageBuffer& source, LOGPALETTE256* blo
             const std::uint8_t* row =
                 source.PixelAddress(source.m_rcImage.left, source.m_rcImage.top + dy);
             for (int dx = 0; dx < width; dx += stepX) {
-                const std::uint8_t* p = row + 3 * dx;
+                const std::uint8_t* p = row + std::ptrdiff_t{3} * dx;
                 int bin =
                     (p[ro] >> (8 - r)) + ((p[1] >> (8 - g)) << r) + ((p[bo] >> (8 - b)) << (r + g));
                 ++histogram[bin];
