@@ -77,6 +77,7 @@ std::function<void()> CViewerDlg::FullDecodedCall() {
 
 void CViewerDlg::KeepDecodedAhead(const std::vector<int>& pictures) {
     std::vector<std::string> paths;
+    paths.reserve(pictures.size());
     for (int k : pictures) {
         paths.push_back(HiResPath(m_pictures[static_cast<std::size_t>(k)].m_strFile));
     }

@@ -82,7 +82,7 @@ void CViewerDlg::OnSaveData() {
     CWaitCursor wait;
     CPicture& current = m_pictures[m_nCurPicture];
     const std::vector<std::string> keys = PictureKeys(*this);
-    const std::string key = keys[m_nCurPicture];
+    const std::string& key = keys[m_nCurPicture];
     bool saved = false;
     if (m_dataFile.m_bHasEntries) {
         m_dataFile.SetValue(key, current.FormatState());

@@ -27,7 +27,7 @@ bool OnRemovableDrive(const std::string& path) {
 std::string ChoosePictureRoot(const std::string& strStartDirIn) {
     // Without a readable current directory, "." still names it; an empty folder would put the
     // search at the top of the file system.
-    const std::string strStartDir = strStartDirIn.empty() ? "." : strStartDirIn;
+    std::string strStartDir = strStartDirIn.empty() ? "." : strStartDirIn;
     for (const char* name : {"Images", "Previews"}) {
         std::string root = EntryPath(strStartDir, name);
         if (!root.empty())

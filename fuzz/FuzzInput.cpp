@@ -36,7 +36,7 @@ const std::string& ScratchFolder() {
 } // namespace
 
 std::string WriteFuzzFile(const std::uint8_t* data, std::size_t size, const std::string& suffix) {
-    const std::string path = ScratchFolder() + "/input" + suffix;
+    std::string path = ScratchFolder() + "/input" + suffix;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         std::perror(path.c_str());

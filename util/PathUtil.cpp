@@ -76,7 +76,8 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 void SplitPath(const std::string& pathIn, std::string& folder, std::string& name) {
-    const std::string path = pathIn; // the outputs may alias the input
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the outputs may alias the input
+    const std::string path = pathIn;
     size_t sep = path.rfind('/');
     if (sep == std::string::npos)
         sep = path.rfind('\\');
@@ -91,7 +92,8 @@ void SplitPath(const std::string& pathIn, std::string& folder, std::string& name
 
 void SplitPathWithDrive(const std::string& pathIn, std::string& drive, std::string& folder,
                         std::string& name) {
-    const std::string path = pathIn; // the outputs may alias the input
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the outputs may alias the input
+    const std::string path = pathIn;
     if (!path.empty() && path[0] == '/') {
         std::string mount = MountPointOf(path);
         drive = mount;
