@@ -50,6 +50,7 @@ RgbRows Synthesise(int width, int height, unsigned seed, float grain = 6.0f) {
         int colour[3];
     };
     std::vector<Disc> discs;
+    discs.reserve(40);
     for (int i = 0; i < 40; ++i) {
         discs.push_back({static_cast<float>(random() % width),
                          static_cast<float>(random() % height),
@@ -72,7 +73,7 @@ RgbRows Synthesise(int width, int height, unsigned seed, float grain = 6.0f) {
                 }
             }
             float speck = noise(random);
-            std::uint8_t* p = image.Row(y) + 3 * x;
+            std::uint8_t* p = image.Row(y) + std::ptrdiff_t{3} * x;
             for (int k = 0; k < 3; ++k) {
                 float value = c[k] + speck;
                 p[k] = static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
@@ -102,7 +103,7 @@ RgbRows Resample(const RgbRows& source, int width, int height) {
                 float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
                 float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
                 image.Row(y)[3 * x + k] =
-                    static_cast<std::uint8_t>(top + (bottom - top) * fy + 0.5f);
+                    static_cast<std::uint8_t>(std::lround(top + (bottom - top) * fy));
             }
         }
     }

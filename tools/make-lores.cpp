@@ -53,7 +53,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The largest reduction n/8 (libjpeg-turbo decodes at any n from 1 to 16) whose result still
 // covers the wanted size, so that the final averaging step has pixels to spare.
-int ChooseScaleNum(int nSource, int nWanted) {
+int ChooseScaleNum(JDIMENSION nSource, int nWanted) {
     for (int num = 1; num <= 8; ++num) {
         if ((static_cast<long>(nSource) * num + 7) / 8 >= nWanted) {
             return num;
