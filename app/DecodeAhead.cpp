@@ -62,8 +62,10 @@ BOOL CViewerDlg::LoadViewPicture(int i, BOOL bForce) {
     if (m_decoder.TakeFull(m_viewPicture.m_strFile, picture, m_viewPicture)) {
         return m_viewPicture.m_bLoaded ? TRUE : FALSE;
     }
-    return m_viewPicture.Load(true, m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get()) ? TRUE
-                                                                                           : FALSE;
+    return CPictureDecoder::LoadNow(m_viewPicture, true, m_bTrueColorDisplay != FALSE,
+                                    m_pDisplayPalette.get())
+               ? TRUE
+               : FALSE;
 }
 
 std::function<void()> CViewerDlg::FullDecodedCall() {

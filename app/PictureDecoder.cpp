@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace {
@@ -47,6 +48,10 @@ void DelayForTests(const std::string& path) {
     }
 }
 
+std::span<const std::uint8_t> BytesOf(const std::unique_ptr<CFileBytes>& bytes) {
+    return bytes != nullptr ? bytes->View() : std::span<const std::uint8_t>{};
+}
+
 } // namespace
 
 // One decode. The picture belongs to the worker until `done`; then to whoever takes it.
@@ -62,6 +67,8 @@ struct CPictureDecoder::Job {
     bool bTrueColor = true;
     std::unique_ptr<LOGPALETTE256> pPalette;
     std::function<void()> notify;
+    // The file, read by its medium's reader.
+    std::shared_ptr<CDiscReader::CRead> read;
 
     std::mutex lock;
     std::condition_variable ended;
@@ -81,10 +88,15 @@ struct CPictureDecoder::Job {
             }
             bClaimed = true;
         }
-        DelayForTests(path);
-        const bool tried = picture.Load(bFullSize, bTrueColor, pPalette.get(),
-                                        SDecodeWait{needed || !bAhead, &bAbandoned}) ||
-                           picture.m_bLoadFailed;
+        // The bytes are freed when the decode ends.
+        const std::unique_ptr<CFileBytes> bytes = read->Take();
+        bool tried = false;
+        if (!bAbandoned.load(std::memory_order_acquire)) {
+            DelayForTests(path);
+            tried = picture.Load(bFullSize, bTrueColor, pPalette.get(),
+                                 SDecodeWait{needed || !bAhead, &bAbandoned}, BytesOf(bytes)) ||
+                    picture.m_bLoadFailed;
+        }
         {
             std::lock_guard guard(lock);
             bDone = true;
@@ -169,6 +181,9 @@ std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& sou
         job->pPalette = std::make_unique<LOGPALETTE256>(*m_pPalette);
     }
     job->notify = std::move(notify);
+    job->read = CDiscReader::Ask(path, !fullSize ? ReadPriority::Thumbnail
+                                       : ahead   ? ReadPriority::Ahead
+                                                 : ReadPriority::Shown);
     {
         // Filled before the lock is released: the worker takes the lock before reading.
         std::lock_guard guard(job->lock);
@@ -208,6 +223,8 @@ void CPictureDecoder::Finish(Job& job, bool bKeepPainted) {
         }
         return;
     }
+    // Wanted now: its file goes before every other one still to be read.
+    job.read->Raise(ReadPriority::Shown);
     // Not started yet: run here rather than wait for a worker; started: wait for its end.
     if (!job.Run(true)) {
         std::unique_lock guard(job.lock);
@@ -221,6 +238,7 @@ void CPictureDecoder::Drop(Job& job) {
         job.bClaimed = true;
     }
     job.bAbandoned.store(true, std::memory_order_release);
+    job.read->Drop();
     CDecodeBudget::Shared().WakeWaiters();
 }
 
@@ -247,6 +265,14 @@ void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int
     m_thumbnails = std::move(jobs);
 }
 
+bool CPictureDecoder::LoadNow(CPicture& picture, bool fullSize, bool trueColor,
+                              const LOGPALETTE256* palette) {
+    const std::shared_ptr<CDiscReader::CRead> read = CDiscReader::Ask(
+        picture.m_strFile, fullSize ? ReadPriority::Shown : ReadPriority::Thumbnail);
+    const std::unique_ptr<CFileBytes> bytes = read->Take();
+    return picture.Load(fullSize, trueColor, palette, {}, BytesOf(bytes));
+}
+
 bool CPictureDecoder::TakeThumbnail(int i, CPicture& picture) {
     if (i < 0 || static_cast<std::size_t>(i) >= m_thumbnails.size() || m_thumbnails[i] == nullptr) {
         return false;
@@ -256,6 +282,8 @@ bool CPictureDecoder::TakeThumbnail(int i, CPicture& picture) {
         Drop(*job); // made for another file or turn
         return false;
     }
+    // The user-interface thread waits for it: nothing is more urgent.
+    job->read->Raise(ReadPriority::Shown);
     Finish(*job, true);
     picture.TakeImage(job->picture);
     return true;

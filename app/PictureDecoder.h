@@ -4,8 +4,12 @@
 // Decodes ahead on worker threads: the thumbnails of the grid on every core, and full-size
 // copies of the enlarged picture's neighbours. Each worker loads a picture object of its own; the
 // user-interface thread takes the result over, so no worker touches the main window's pictures.
+// The files are read by their medium's reader (platform/DiscReader.h), one at a time: the picture
+// shown first, then the thumbnails in roll order, then the pictures decoded ahead. Dropping a
+// decode drops its file's read.
 
 #include "imaging/Picture.h"
+#include "platform/DiscReader.h"
 #include "platform/WorkerPool.h"
 
 #include <functional>
@@ -23,6 +27,11 @@ public:
 
     // The display the decodes are for; a palette block makes 8-bit pictures.
     void SetDisplay(bool trueColor, const LOGPALETTE256* palette);
+
+    // Decodes `picture`'s file here and now, at full or the smallest size; its medium's reader
+    // reads the file before the thumbnails (full size: before everything) still queued there.
+    static bool LoadNow(CPicture& picture, bool fullSize, bool trueColor,
+                        const LOGPALETTE256* palette);
 
     // Starts the smallest-size decodes of pictures [0, count) that hold no image, in order. A
     // decode already under way for the same file and turn is kept; any other is abandoned.

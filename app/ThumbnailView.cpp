@@ -95,7 +95,8 @@ int CViewerDlg::GridCount() const {
 void CViewerDlg::LoadThumbnail(int i) {
     CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
     if (!HoldsImage(picture) && !picture.m_bLoadFailed && !m_decoder.TakeThumbnail(i, picture)) {
-        picture.Load(false, m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
+        CPictureDecoder::LoadNow(picture, false, m_bTrueColorDisplay != FALSE,
+                                 m_pDisplayPalette.get());
     }
 }
 

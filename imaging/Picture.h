@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,10 @@ public:
     // stay free of windows, device contexts, message boxes and the clipboard: it reports a
     // failure through its result and m_bLoadFailed, and the user-interface thread tells the user.
     // Waits for room on the shared decode budget as `wait` says; a load that got none leaves the
-    // picture as it was.
+    // picture as it was. `fileBytes`, when not empty, are the whole file read ahead: the picture
+    // is decoded from them instead of from m_strFile.
     bool Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock,
-              const SDecodeWait& wait = {});
+              const SDecodeWait& wait = {}, std::span<const std::uint8_t> fileBytes = {});
     bool SetImage(CImageBuffer& source);
     // Takes over the image side of a picture loaded elsewhere (a worker's own copy of this one):
     // image, palette data, header and the turn its load applied. `decoded` is left without them.

@@ -13,13 +13,15 @@ int RoundUpTo4(int v) {
     return (v + 3) & ~3;
 }
 
-// Decodes the picture's file into a 24-bit buffer at the smallest or the full size, once `room`
-// holds what the load takes on the shared budget, and gives its EXIF orientation. False when the
-// file cannot be opened or decoded, the memory for its pixels cannot be had, or the budget gave
-// no room (then `room` says why).
-bool Decode(const std::string& path, bool fullSize, CImageBuffer& target, const SDecodeWait& wait,
-            CDecodeReservation& room, int& orientation) {
+// Decodes the picture's file (or its bytes read ahead) into a 24-bit buffer at the smallest or the
+// full size, once `room` holds what the load takes on the shared budget, and gives its EXIF
+// orientation. False when the file cannot be opened or decoded, the memory for its pixels cannot be
+// had, or the budget gave no room (then `room` says why).
+bool Decode(const std::string& path, std::span<const std::uint8_t> fileBytes, bool fullSize,
+            CImageBuffer& target, const SDecodeWait& wait, CDecodeReservation& room,
+            int& orientation) {
     CJpegFile codec;
+    codec.SetSourceBytes(fileBytes);
     if (!codec.Open(path, CJpegFile::modeRead)) {
         return false;
     }
@@ -48,7 +50,7 @@ bool Decode(const std::string& path, bool fullSize, CImageBuffer& target, const 
 } // namespace
 
 bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock,
-                    const SDecodeWait& wait) {
+                    const SDecodeWait& wait, std::span<const std::uint8_t> fileBytes) {
     if (m_strFile.empty()) {
         return false;
     }
@@ -56,7 +58,7 @@ bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteB
     CDecodeReservation room;
     CImageBuffer decoded;
     int orientation = 0;
-    bool ok = Decode(m_strFile, fullSize, decoded, wait, room, orientation);
+    bool ok = Decode(m_strFile, fileBytes, fullSize, decoded, wait, room, orientation);
     if (!ok && room.GetOutcome() == CDecodeReservation::Outcome::NoRoom) {
         return false; // not tried: the picture stays as it was
     }

@@ -3,6 +3,8 @@
 // target.
 #include "jpeg/CodecFile.h"
 
+#include "platform/Files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -39,6 +41,8 @@ CCodecFile::~CCodecFile() {
 bool CCodecFile::Open(const std::string& path, unsigned flags, int* error) {
     Close();
     m_bWriting = (flags & modeWrite) != 0;
+    m_strPath = path;
+    m_nOffset = 0;
     if (!m_bWriting) {
         // Opened without blocking, and kept only when it is a regular file: a FIFO named like a
         // picture would hold the opening thread for ever, a device would feed it without end.
@@ -75,11 +79,13 @@ int CCodecFile::Read(void* buffer, int count) {
     if (m_fd < 0 || count <= 0) {
         return 0;
     }
-    ssize_t n;
-    do {
-        n = ::read(m_fd, buffer, static_cast<std::size_t>(count));
-    } while (n < 0 && errno == EINTR);
-    return n > 0 ? static_cast<int>(n) : 0;
+    const std::int64_t n =
+        ReadFileAt(m_fd, m_strPath, m_nOffset, buffer, static_cast<std::size_t>(count));
+    if (n <= 0) {
+        return 0;
+    }
+    m_nOffset += static_cast<std::uint64_t>(n);
+    return static_cast<int>(n);
 }
 
 bool CCodecFile::Write(const void* buffer, int count) {
@@ -108,6 +114,7 @@ bool CCodecFile::Flush() {
 }
 
 bool CCodecFile::SeekToBegin() {
+    m_nOffset = 0;
     return m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0;
 }
 

@@ -5,6 +5,7 @@
 // the target's folder; Commit renames it over the target, so a failed write never harms an
 // existing file and leaves no partial file behind.
 
+#include <cstdint>
 #include <string>
 
 class CCodecFile {
@@ -38,6 +39,9 @@ public:
 private:
     int m_fd = -1;
     bool m_bWriting = false;
+    // Reads go through the platform's read seam, which needs the file's name and place.
+    std::string m_strPath;
+    std::uint64_t m_nOffset = 0;
     std::string m_strTarget;
     std::string m_strTemporary;
 };

@@ -150,6 +150,10 @@ void CJpegFile::ResetCompressor() {
 }
 
 bool CJpegFile::Open(const std::string& path, unsigned flags, int* error) {
+    if (!m_bOpen && (flags & modeWrite) == 0 && !m_sourceBytes.empty()) {
+        m_strPath = path;
+        m_bOpen = true;
+    }
     if (!m_bOpen) {
         if (m_pFile == nullptr) {
             m_pFile = std::make_unique<CCodecFile>();
@@ -179,8 +183,7 @@ bool CJpegFile::Open(const std::string& path, unsigned flags, int* error) {
         ResetDecompressor();
         return false;
     }
-    jpeg_cfile_src(&d->info, m_pFile.get());
-    m_pFile->SeekToBegin();
+    InstallSource();
     m_nOrientation = 0;
     // The EXIF block comes with the header: kept here, it costs no read of its own.
     jpeg_save_markers(&d->info, kExifMarker, 0xFFFF);
@@ -206,11 +209,21 @@ bool CJpegFile::Open(const std::string& path, unsigned flags, int* error) {
         Close();
         return false;
     }
-    jpeg_cfile_src(&d->info, m_pFile.get());
+    InstallSource();
     if (m_nComponents == 3) {
         m_nFormat = PixelRGB24;
     }
     return true;
+}
+
+void CJpegFile::InstallSource() {
+    jpeg_decompress_struct* info = &m_pDecompress->info;
+    if (!m_sourceBytes.empty()) {
+        jpeg_bytes_src(info, m_sourceBytes.data(), m_sourceBytes.size());
+        return;
+    }
+    m_pFile->SeekToBegin();
+    jpeg_cfile_src(info, m_pFile.get());
 }
 
 bool CJpegFile::OpenForWriting() {
@@ -302,10 +315,9 @@ bool CJpegFile::Read(CImageBuffer& buffer) {
         m_pDecompress->info.mem == nullptr) {
         return false;
     }
-    m_pFile->SeekToBegin();
+    InstallSource();
     SJpegDecompressor* d = m_pDecompress.get();
     jpeg_decompress_struct* info = &d->info;
-    jpeg_cfile_src(info, m_pFile.get());
     JpegLimitScans(info);
     JpegClearDataEnd(d->error);
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     // file and readies the compressor; the file replaces the target only when Close finds the
     // whole picture written.
     bool Open(const std::string& path, unsigned flags, int* error = nullptr);
+    // Reading from memory: the next Open reads the picture from these bytes (the whole file,
+    // read ahead) instead of opening `path`. They must outlive the object's reading.
+    void SetSourceBytes(std::span<const std::uint8_t> bytes) { m_sourceBytes = bytes; }
     void BuildSizeList();
     bool SetOutput(SIZE size, int format);
     // What loading the picture at the output size takes, the decoder's buffers and the copies
@@ -90,6 +94,9 @@ private:
     bool OpenForWriting();
     void ResetDecompressor();
     void ResetCompressor();
+    // Points the decompressor at the file's start, or at the bytes read ahead.
+    void InstallSource();
+    std::span<const std::uint8_t> m_sourceBytes;
     bool m_bWriting = false;
     bool m_bFinished = false;
 };

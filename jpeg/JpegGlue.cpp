@@ -8,11 +8,14 @@
 
 namespace {
 
+// Reads the codec's file, or hands over the bytes of a file read whole (file null).
 struct SFileSource {
     jpeg_source_mgr pub;
     CCodecFile* file;
     JOCTET* buffer;
     boolean startOfFile;
+    const JOCTET* memory;
+    std::size_t memorySize;
 };
 
 struct SFileDestination {
@@ -68,6 +71,16 @@ void InitSource(j_decompress_ptr cinfo) {
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<SFileSource*>(cinfo->src);
+    if (src->file == nullptr) {
+        // The bytes come all at once; asking again means they ended early, as a file would.
+        if (!src->startOfFile || src->memorySize == 0) {
+            ERREXIT(cinfo, src->startOfFile ? JERR_INPUT_EMPTY : JWRN_JPEG_EOF);
+        }
+        src->pub.next_input_byte = src->memory;
+        src->pub.bytes_in_buffer = src->memorySize;
+        src->startOfFile = FALSE;
+        return TRUE;
+    }
     int count = JpegFileRead(src->file, src->buffer, kJpegFileBufferSize);
     if (count == 0) {
         // A file that ends early fails: no end-of-image marker is made up for missing data.
@@ -154,7 +167,9 @@ void JpegLimitScans(j_decompress_ptr cinfo) {
     }
 }
 
-void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file) {
+namespace {
+
+SFileSource* InstallSource(j_decompress_ptr cinfo) {
     if (cinfo->src == nullptr) {
         auto common = reinterpret_cast<j_common_ptr>(cinfo);
         auto* src = static_cast<SFileSource*>(
@@ -169,9 +184,25 @@ void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file) {
     src->pub.skip_input_data = SkipInputData;
     src->pub.resync_to_restart = jpeg_resync_to_restart;
     src->pub.term_source = TermSource;
-    src->file = file;
     src->pub.bytes_in_buffer = 0;
     src->pub.next_input_byte = nullptr;
+    return src;
+}
+
+} // namespace
+
+void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file) {
+    SFileSource* src = InstallSource(cinfo);
+    src->file = file;
+    src->memory = nullptr;
+    src->memorySize = 0;
+}
+
+void jpeg_bytes_src(j_decompress_ptr cinfo, const unsigned char* bytes, std::size_t size) {
+    SFileSource* src = InstallSource(cinfo);
+    src->file = nullptr;
+    src->memory = bytes;
+    src->memorySize = size;
 }
 
 void jpeg_cfile_dest(j_compress_ptr cinfo, CCodecFile* file) {

@@ -51,6 +51,8 @@ constexpr int kJpegMaxScans = 500;
 void JpegLimitScans(j_decompress_ptr cinfo);
 
 void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file);
+// A file's bytes read whole, decoded from memory; data that end early fail as a file's would.
+void jpeg_bytes_src(j_decompress_ptr cinfo, const unsigned char* bytes, std::size_t size);
 void jpeg_cfile_dest(j_compress_ptr cinfo, CCodecFile* file);
 
 int JpegFileRead(CCodecFile* file, void* buffer, int count);

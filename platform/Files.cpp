@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -386,4 +387,33 @@ std::optional<std::string> SystemErrorText(int code) {
     if (const char* text = ::strerrordesc_np(code))
         return std::string(text);
     return std::nullopt;
+}
+
+namespace {
+
+std::mutex g_readHookLock;
+std::shared_ptr<const FileReadHook> g_readHook;
+
+} // namespace
+
+void SetFileReadHook(FileReadHook hook) {
+    std::lock_guard lock(g_readHookLock);
+    g_readHook = hook ? std::make_shared<const FileReadHook>(std::move(hook)) : nullptr;
+}
+
+std::int64_t ReadFileAt(int fd, const std::string& path, std::uint64_t offset, void* buffer,
+                        std::size_t count) {
+    std::shared_ptr<const FileReadHook> hook;
+    {
+        std::lock_guard lock(g_readHookLock);
+        hook = g_readHook;
+    }
+    if (hook != nullptr) {
+        (*hook)(path, offset, count);
+    }
+    ssize_t n;
+    do {
+        n = ::pread(fd, buffer, count, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    return n;
 }

@@ -5,7 +5,9 @@
 // (ASCII), as a picture disc made on another system expects: a path whose case differs from the
 // disk still finds the file. Failures return false (or an empty result) and leave errno set.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,3 +80,16 @@ std::string GetModuleFileName();
 // no value when the system has no text for it.
 int GetLastError();
 std::optional<std::string> SystemErrorText(int code);
+
+// The reads of pictures' files, the disc reader's and the codec's, go through ReadFileAt. A hook
+// set here is called before each of them, on the reading thread, with the file, the offset and
+// the byte count asked for: tests see the order of the reads, the benchmark stands for a slow
+// drive. An empty hook removes it. Not for the program itself.
+using FileReadHook =
+    std::function<void(const std::string& path, std::uint64_t offset, std::size_t count)>;
+void SetFileReadHook(FileReadHook hook);
+
+// Reads up to `count` bytes of the open file `fd` (named `path`) at `offset`; the bytes read, 0 at
+// the end of the file, -1 on an error (errno set).
+std::int64_t ReadFileAt(int fd, const std::string& path, std::uint64_t offset, void* buffer,
+                        std::size_t count);
