@@ -66,7 +66,10 @@ TEST_F(DiscReadsTest, TheGridReadsOneFileAtATimeInRollOrder) {
             const std::vector<std::string> expected = {"LoRes/Pic01.jpg", "LoRes/Pic02.jpg",
                                                        "LoRes/Pic03.jpg", "LoRes/Pic04.jpg",
                                                        "LoRes/Pic05.jpg", "LoRes/Pic06.jpg"};
-            EXPECT_EQ(FilesReadBy(log, "LoRes/Pic01.jpg"), expected);
+            // Then the current picture may be decoded ahead, once the grid is complete.
+            std::vector<std::string> files = FilesReadBy(log, "LoRes/Pic01.jpg");
+            files.resize(std::min(files.size(), expected.size()));
+            EXPECT_EQ(files, expected);
             for (int i = 0; i < 6; ++i) {
                 const CRect image = ThumbnailImageRect(dlg, i);
                 EXPECT_EQ(MarkerAt(Backing(dlg), image.left, image.top, image.Width(),
