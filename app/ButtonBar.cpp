@@ -106,6 +106,7 @@ void CViewerDlg::LayoutWindow() {
     m_rcView = CRect(rcButton.right + 8, rcButton.bottom + 8, rcClient.right, rcClient.bottom);
     // A right click on the pictures belongs to the pictures; elsewhere it opens the system menu.
     SetSystemMenuExclusion(m_rcView);
+    UpdateAccessibleView();
 
     if (m_logo.m_bLoaded && m_logo.m_image.HasPixels()) {
         CRect rcLast;
@@ -293,4 +294,5 @@ void CViewerDlg::SetViewModeButtons(ViewMode mode) {
     if (CWnd* w = GetDlgItem(IDC_VIEW); w != nullptr)
         m_toolTip.UpdateTipText(LoadString(bEnlarged ? IDS_TIP_THUMBNAILS : IDS_TIP_ENLARGE), w);
     UpdateShowHideTip();
+    UpdateAccessibleView();
 }

@@ -104,6 +104,7 @@ void CViewerDlg::SelectThumbnail(int i) {
     m_nCurPicture = i;
     DrawThumbnail(i, TRUE);
     UpdateShowHideTip();
+    UpdateAccessibleView();
     // The new current picture is decoded ahead once the selection rests.
     SetTimer(kPointerRestTimer, kPointerRestMs);
 }

@@ -38,6 +38,7 @@ BOOL CViewerDlg::ShowCurrentPicture(BOOL bNow, BOOL bForce) {
         InvalidateRect(&m_rcView, TRUE);
     }
     UpdateShowHideTip();
+    UpdateAccessibleView();
     return TRUE;
 }
 

@@ -78,6 +78,8 @@ public:
     BOOL TrackButtonPress(MSG* pMsg);
     void SetViewModeButtons(ViewMode mode);
     void UpdateShowHideTip();
+    // Tells assistive technologies the current roll and the current picture's name.
+    void UpdateAccessibleView();
 
     // The slide show: Play starts and stops it, kSlideShowTimer steps it, Show/hide leaves the
     // current picture out of it or takes it back.

@@ -4,6 +4,7 @@
 
 #include "platform/TestSeams.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -295,4 +296,60 @@ COLORREF TestRenderedPixel(CWnd* wnd, int x, int y) {
     }
     const QColor c = image.pixelColor(x, y);
     return RGB(c.red(), c.green(), c.blue());
+}
+
+namespace {
+std::string RoleText(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Dialog:
+        return "dialog";
+    case QAccessible::Button:
+        return "push button";
+    case QAccessible::Graphic:
+        return "graphic";
+    default:
+        return std::to_string(static_cast<int>(role));
+    }
+}
+
+void AddAccessible(std::vector<AccessibleNode>& out, QAccessibleInterface* iface, int depth) {
+    if (iface == nullptr || !iface->isValid()) {
+        return;
+    }
+    const QAccessible::State s = iface->state();
+    AccessibleNode node;
+    node.depth = depth;
+    node.role = RoleText(iface->role());
+    node.name = iface->text(QAccessible::Name).toLocal8Bit().toStdString();
+    node.pressed = s.pressed;
+    node.checkable = s.checkable;
+    node.checked = s.checked;
+    node.invisible = s.invisible;
+    node.disabled = s.disabled;
+    node.focused = s.focused;
+    out.push_back(node);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        AddAccessible(out, iface->child(i), depth + 1);
+    }
+}
+} // namespace
+
+std::vector<AccessibleNode> TestAccessibleTree(CWnd* w) {
+    std::vector<AccessibleNode> out;
+    if (IsLive(w) && W(w) != nullptr) {
+        AddAccessible(out, QAccessible::queryAccessibleInterface(W(w)), 0);
+    }
+    return out;
+}
+
+bool TestAccessiblePress(CWnd* c) {
+    QAccessibleInterface* iface =
+        IsLive(c) && W(c) != nullptr ? QAccessible::queryAccessibleInterface(W(c)) : nullptr;
+    QAccessibleActionInterface* action = iface != nullptr ? iface->actionInterface() : nullptr;
+    if (action == nullptr ||
+        !action->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+        return false;
+    }
+    action->doAction(QAccessibleActionInterface::pressAction());
+    return true;
 }

@@ -62,6 +62,23 @@ void ObservePaintWaits(std::function<void()> observer);
 // The text a standard control shows on screen (a label's or a push button's).
 std::string TestShownText(CWnd* control);
 
+// What an assistive technology reads of window w and everything inside it, depth first: the
+// role, the name and the states a screen reader speaks.
+struct AccessibleNode {
+    int depth = 0;    // 0: the window
+    std::string role; // "dialog", "push button", "graphic", or Qt's number of the role
+    std::string name;
+    bool pressed = false;
+    bool checkable = false;
+    bool checked = false;
+    bool invisible = false;
+    bool disabled = false;
+    bool focused = false;
+};
+std::vector<AccessibleNode> TestAccessibleTree(CWnd* w);
+// Presses control c as an assistive technology does (its default action); false without one.
+bool TestAccessiblePress(CWnd* c);
+
 // The system menu: while scripted, opening it records its item texts and chooses `choice`
 // (0: dismissed) instead of showing it.
 void ScriptSystemMenu(UINT_PTR choice);

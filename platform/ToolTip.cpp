@@ -2,6 +2,7 @@
 // Tool tips of a window's controls, as Qt tool tips of their widgets.
 #include "platform/ToolTip.h"
 
+#include "platform/Accessibility.h"
 #include "platform/WindowImpl.h"
 
 BOOL CToolTipCtrl::Create(CWnd* parent, UINT) {
@@ -50,6 +51,10 @@ void CToolTipCtrl::Apply(CWnd* tool) const {
     // Tips show over a window that is not the active one too.
     tool->m_impl->widget->window()->setAttribute(Qt::WA_AlwaysShowToolTips);
     auto it = m_tips.find(tool);
-    tool->m_impl->widget->setToolTip(
-        m_bActive && it != m_tips.end() ? QString::fromLocal8Bit(it->second.c_str()) : QString());
+    const QString text =
+        it != m_tips.end() ? QString::fromLocal8Bit(it->second.c_str()) : QString();
+    tool->m_impl->widget->setToolTip(m_bActive ? text : QString());
+    // The tip says what the control does: a screen reader reads it as the control's name, tips
+    // shown or not.
+    SetAccessibleName(tool, it != m_tips.end() ? it->second : std::string());
 }

@@ -32,6 +32,15 @@ struct CWnd::Impl {
     bool spaceDown = false; // a button pressed by Space, clicked when it is released
     // A top-level window's focus cues: hidden until the keyboard first moves the focus in it.
     bool focusCues = false;
+    // For assistive technologies: a control's mark as the current one of its group (-1: not in
+    // one, 0: another, 1: the current), the pressed state last told; a top-level window's
+    // picture area, its name, and the id of its interface once one was asked for.
+    std::string accName;
+    int accCurrent = -1;
+    bool accPressed = false;
+    QRect areaRect;
+    std::string areaName;
+    unsigned areaId = 0;
     std::vector<std::unique_ptr<CWnd>> controls;
     QImage backing; // top-level windows only; controls draw on their parent's
     QRegion update; // invalid part of the client area
@@ -141,6 +150,13 @@ void RedrawControl(CWnd* c);
 void ShowFocusCues(CWnd* top);
 // Erases, paints and flushes the invalid part of w.
 void RunPaint(CWnd* w);
+
+// Assistive technologies (Accessibility.cpp): what Qt's accessibility asks about a window of the
+// layer is answered by interfaces of ours, installed with the first window.
+void InstallAccessibility();
+// Tells a change of control c's pressed state; drops the picture area of a window destroyed.
+void TellPressedState(CWnd* c);
+void DropAccessibleArea(CWnd* w);
 
 // Window operations (Wnd.cpp).
 QRect ToQRect(const RECT& r);

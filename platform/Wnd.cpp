@@ -407,6 +407,9 @@ BOOL CWnd::DestroyWindow() {
     if (S().focus == this) {
         S().focus = nullptr;
     }
+    if (!m_impl->isControl) {
+        DropAccessibleArea(this);
+    }
     S().live.erase(this);
     m_hWnd = nullptr;
     if (auto* q = static_cast<WndWidget*>(m_impl->widget.data()); q != nullptr) {

@@ -34,6 +34,7 @@ void PostPaint(CWnd* w) {
 void DrawControl(CWnd* c) {
     CWnd* parent = c->m_impl->parent;
     c->m_impl->update = QRegion();
+    TellPressedState(c);
     if (c->m_impl->kind != ControlKind::OwnerDrawButton || !IsLive(parent) || W(c)->isHidden()) {
         return;
     }

@@ -119,6 +119,7 @@ UINT KeyToVk(int key) {
 
 WndWidget::WndWidget(CWnd* owner, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_owner(owner) {
+    InstallAccessibility();
     setMouseTracking(true);
     if (parent == nullptr || (flags & Qt::Window)) {
         setAttribute(Qt::WA_OpaquePaintEvent);
