@@ -26,3 +26,8 @@ void NextEnlarged(benchmark::State& state);
 void EnlargeFloor(benchmark::State& state);
 void EnlargeAfterRest(benchmark::State& state);
 void BigDecodeFloor(benchmark::State& state);
+// On a simulated optical drive (SimulatedDrive.h).
+void Grid36Disc(benchmark::State& state);
+void Grid36DiscFloor(benchmark::State& state);
+void EnlargeNextDisc(benchmark::State& state);
+void EnlargeNextDiscFloor(benchmark::State& state);

@@ -4,6 +4,7 @@
 
 #include "BenchPaths.h"
 #include "BenchPhotos.h"
+#include "SimulatedDrive.h"
 
 #include "app/ViewerDlg.h"
 #include "platform/Application.h"
@@ -331,4 +332,109 @@ void EnlargeAfterRest(benchmark::State& state) {
 
 void BigDecodeFloor(benchmark::State& state) {
     BareFullDecodes(state, BigProgressiveJpeg());
+}
+
+namespace {
+
+// A photo finisher's roll of 36 on a disc: LoRes copies of 768 x 512 coded at qualities from 40
+// to 92 (some 30 to 100 KB), each beside its HiRes twin, the 3072 x 2048 photograph.
+const std::string& FinisherDisc() {
+    static const std::string disk = [] {
+        const std::string hiRes = ScratchFolder() + "/photo-3072x2048.jpg";
+        GridPhotos(); // codes the photograph
+        RgbRows small;
+        BareDecode(hiRes, 4, small);
+        const std::filesystem::path root = std::filesystem::path(ScratchFolder()) / "finisher";
+        const std::filesystem::path roll = root / "Images" / "Roll1";
+        std::filesystem::create_directories(roll / "LoRes");
+        std::filesystem::create_directories(roll / "HiRes");
+        for (int i = 0; i < kGridPictures; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Pic%02d.jpg", i + 1);
+            BareEncode(small, (roll / "LoRes" / name).string(), 40 + i * 52 / (kGridPictures - 1));
+            std::filesystem::copy_file(hiRes, roll / "HiRes" / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return root.string();
+    }();
+    return disk;
+}
+
+std::vector<std::string> FinisherFiles(const char* folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(FinisherDisc()) / "Images/Roll1" / folder)) {
+        files.push_back(entry.path().string());
+    }
+    return files;
+}
+
+} // namespace
+
+// The photo finisher's grid on every core, from the simulated optical drive: from loading the
+// roll to its last thumbnail drawn.
+void Grid36Disc(benchmark::State& state) {
+    RunViewer(FinisherDisc(), [&](CViewerDlg& dlg) {
+        dlg.m_decoder.WaitForWorkers(); // the first grid's work, from the fast disk
+        CSimulatedDrive drive;
+        for (auto _ : state) {
+            dlg.m_bAllLoaded = FALSE;
+            dlg.LoadRoll(1);
+            dlg.UpdateWindow();
+        }
+        if (dlg.m_nPictures != kGridPictures || !dlg.m_bAllLoaded) {
+            state.SkipWithError("the grid was not drawn");
+        }
+    });
+}
+
+// The drive's own time for the grid: one seek and one transfer of each LoRes file.
+void Grid36DiscFloor(benchmark::State& state) {
+    const std::vector<std::string> files = FinisherFiles("LoRes");
+    CSimulatedDrive drive;
+    for (auto _ : state) {
+        for (const std::string& path : files) {
+            CSimulatedDrive::ReadWhole(path);
+        }
+    }
+}
+
+// "Next" in the enlarged view right after the picture shown was drawn, from the simulated
+// drive, while its neighbours are being read ahead, to the next picture drawn in full.
+void EnlargeNextDisc(benchmark::State& state) {
+    const std::int64_t standIn = CViewerDlg::s_nStandInPixels;
+    CViewerDlg::s_nStandInPixels = INT64_MAX; // the full picture, not its thumbnail first
+    RunViewer(FinisherDisc(), [&](CViewerDlg& dlg) {
+        dlg.m_decoder.WaitForWorkers(); // the first grid's work, from the fast disk
+        CSimulatedDrive drive;
+        dlg.OnView();
+        dlg.UpdateWindow();
+        bool drawn = true;
+        int expected = dlg.m_nCurPicture;
+        for (auto _ : state) {
+            dlg.OnNext();
+            dlg.UpdateWindow();
+            state.PauseTiming();
+            ++expected;
+            drawn = drawn && dlg.m_nCurPicture == expected && dlg.m_viewPicture.m_bLoaded &&
+                    !dlg.m_bStandIn &&
+                    dlg.m_viewPicture.m_strFile ==
+                        dlg.HiResPath(dlg.m_pictures[static_cast<std::size_t>(expected)].m_strFile);
+            state.ResumeTiming();
+        }
+        dlg.m_decoder.Shutdown();
+        if (!drawn) {
+            state.SkipWithError("the next picture was not drawn");
+        }
+    });
+    CViewerDlg::s_nStandInPixels = standIn;
+}
+
+// The drive's own time for the picture shown: one seek and one transfer of its HiRes file.
+void EnlargeNextDiscFloor(benchmark::State& state) {
+    const std::string hiRes = FinisherFiles("HiRes").front();
+    CSimulatedDrive drive;
+    for (auto _ : state) {
+        CSimulatedDrive::ReadWhole(hiRes);
+    }
 }
