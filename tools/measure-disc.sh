@@ -157,12 +157,12 @@ fi
 DISPLAY=:$(head -n1 "$work/display")
 export DISPLAY
 
-now() { date +%s.%N; }
+now_ms() { date +%s%3N; }
 # A screenshot's pixels only: the dump's colour table has bytes that vary between dumps.
 pixels_hash() { tail -c "$pixels" "$@" | md5sum | cut -c1-16; }
 screen_hash() { xwd -root -silent | pixels_hash; }
 
-# One run: prints "grid_s first_lores_s last_lores_s whole_files seeks reads other_files".
+# One run: prints "grid_s first_lores_s last_lores_s whole_files seeks reads other_files shot_ms".
 measure() {
     local mode=$1 run=$2
     local log=$work/drive-$mode-$run.log
@@ -191,40 +191,42 @@ measure() {
         pin=(taskset -c 0)
     fi
     local t0
-    t0=$(now)
+    t0=$(now_ms)
     # A fresh home each run, so that no run starts from what the one before saved.
     (cd "$mnt" && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$work/home" \
         XDG_RUNTIME_DIR="$work/home/runtime" "${pin[@]}" "$viewer") >"$work/viewer-$mode-$run.log" 2>&1 &
     viewer_pid=$!
 
     # Screenshots until the screen and the drive have both been still for 2 s (at most 90 s).
-    local times=() hashes=() last_change t hash
-    last_change=$(now)
+    local times=() hashes=() last_change t hash last_read
+    last_change=$(now_ms)
     while :; do
-        t=$(now)
         hash=$(screen_hash)
+        t=$(now_ms)
         if ((${#hashes[@]} == 0)) || [[ $hash != "${hashes[-1]}" ]]; then
             last_change=$t
         fi
         times+=("$t")
         hashes+=("$hash")
-        local log_age=0
-        [[ -s $log ]] && log_age=$(awk -v t="$t" 'END {print t - $1}' "$log")
-        if awk -v t="$t" -v c="$last_change" -v l="$log_age" -v z="$t0" \
-            'BEGIN {exit !((t - c > 2 && l > 2) || t - z > 90)}'; then
-            break
+        if ((t - last_change > 2000)); then
+            last_read=$(tail -n1 "$log" 2>/dev/null | cut -d' ' -f1)
+            last_read=${last_read/./}
+            ((t - ${last_read:-0} / 1000 > 2000)) && break
         fi
-        sleep 0.03
+        ((t - t0 > 90000)) && break
+        sleep 0.02
     done
     xwd -root -silent >"$work/screen-$mode-$run.xwd"
 
-    # The grid: the first shot of the final unchanged stretch.
+    # The grid: the first shot of the final unchanged stretch, timed as it ended, since the
+    # screen may have been taken at any moment while it ran.
     local i=$((${#hashes[@]} - 1))
     while ((i > 0)) && [[ ${hashes[$((i - 1))]} == "${hashes[-1]}" ]]; do
         i=$((i - 1))
     done
-    local grid
-    grid=$(awk -v a="${times[$i]}" -v z="$t0" 'BEGIN {printf "%.3f", a - z}')
+    local grid shot_ms
+    grid=$(awk -v a="${times[$i]}" -v z="$t0" 'BEGIN {printf "%.3f", (a - z) / 1000}')
+    shot_ms=$(((times[-1] - times[0]) / (${#times[@]} > 1 ? ${#times[@]} - 1 : 1)))
 
     # Close the viewer with Escape, as a user leaves it.
     local window
@@ -240,7 +242,7 @@ measure() {
     # What the drive served: when each LoRes file was first complete, and what else it read.
     local sizes
     sizes=$(cd "$disc" && stat -c '/%n %s' Images/Roll1/LoRes/*.jpg)
-    awk -v z="$t0" -v grid="$grid" '
+    awk -v z="$t0" -v grid="$grid" -v shot="$shot_ms" '
         NR == FNR {size[$1] = $2; next}
         {
             path = $5; for (f = 6; f <= NF; f++) path = path " " $f
@@ -248,7 +250,7 @@ measure() {
             if (path in size) {
                 end = $3 + $4; if (end > top[path]) top[path] = end
                 if (top[path] >= size[path] && !(path in done)) {
-                    done[path] = $1 - z; whole++
+                    done[path] = $1 - z / 1000; whole++
                     if (first == "" || done[path] < first) first = done[path]
                     if (done[path] > last) last = done[path]
                 }
@@ -258,7 +260,7 @@ measure() {
         }
         END {
             n = 0; for (p in other) n++
-            printf "%s %.3f %.3f %d %d %d %d\n", grid, first, last, whole, seeks, reads, n
+            printf "%s %.3f %.3f %d %d %d %d %d\n", grid, first, last, whole, seeks, reads, n, shot
         }' <(echo "$sizes") "$log"
 }
 
@@ -271,14 +273,15 @@ results=$work/results
 for run in $(seq "$runs"); do
     for mode in one all; do
         measure "$mode" "$run" >"$work/run"
-        read -r grid first last whole seeks reads others_read <"$work/run"
+        read -r grid first last whole seeks reads others_read shot_ms <"$work/run"
         final=$(pixels_hash "$work/screen-$mode-$run.xwd")
         echo "$mode $grid $first $last $whole $final" >>"$results"
         label="one core"
         [[ $mode == all ]] && label="all cores"
         printf '%-9s run %d   grid %6.2f s; LoRes files whole: %d, first at %.2f s, last at %.2f s;' \
             "$label" "$run" "$grid" "$whole" "$first" "$last"
-        printf ' %d reads, %d seeks; %d other files read\n' "$reads" "$seeks" "$others_read"
+        printf ' %d reads, %d seeks; %d other files read; a shot every %d ms\n' "$reads" "$seeks" \
+            "$others_read" "$shot_ms"
         if ((whole != lores_count)); then
             echo "  (the drive did not serve every LoRes file whole: the grid time is not a full grid)"
         elif awk -v g="$grid" -v l="$last" 'BEGIN {exit !(g < l)}'; then
