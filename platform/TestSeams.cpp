@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -140,6 +142,27 @@ void TestWheel(CWnd* wnd, POINT client, int delta) {
                    Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(q, &ev);
 }
+void TestPinch(CWnd* wnd, POINT client, const std::vector<double>& values) {
+    if (!IsLive(wnd) || W(wnd) == nullptr) {
+        return;
+    }
+    QWidget* q = W(wnd);
+    const QPointF local(client.x, client.y);
+    const QPointF global = q->mapToGlobal(local);
+    auto send = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent ev(type, QPointingDevice::primaryPointingDevice(), 2, local, local,
+                               global, value, QPointF());
+        if (IsLive(wnd) && W(wnd) != nullptr) {
+            QApplication::sendEvent(q, &ev);
+        }
+    };
+    send(Qt::BeginNativeGesture, 0);
+    for (double value : values) {
+        send(Qt::ZoomNativeGesture, value);
+    }
+    send(Qt::EndNativeGesture, 0);
+}
+
 void TestRightClick(CWnd* wnd, POINT client) {
     SendMouse(wnd, QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
     SendMouse(wnd, QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);

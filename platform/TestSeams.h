@@ -34,6 +34,9 @@ void TestDoubleClick(CWnd* wnd, POINT client);
 void TestRightClick(CWnd* wnd, POINT client);
 // A turn of the wheel (120 a notch, forward positive) with the pointer at a client point.
 void TestWheel(CWnd* wnd, POINT client, int delta);
+// A touchpad pinch with the pointer at a client point: a begin, one zoom event for each value
+// (the scale change: 0.1 spreads the fingers by a tenth, negative closes them), an end.
+void TestPinch(CWnd* wnd, POINT client, const std::vector<double>& values);
 // A key press and release on wnd (the focus goes there first). Shift+Tab comes as the window
 // system sends it, as a back-tab key.
 void TestKey(CWnd* wnd, UINT vk, bool ctrl = false, bool alt = false, bool shift = false);

@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QTimerEvent>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "platform/GdiInternal.h"
 #include "platform/WindowImpl.h"
@@ -43,6 +45,7 @@ bool IsInput(QEvent::Type t) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::Wheel:
+    case QEvent::NativeGesture:
         return true;
     default:
         return false;
@@ -148,6 +151,8 @@ bool WndWidget::event(QEvent* e) {
         return Key(static_cast<QKeyEvent*>(e));
     case QEvent::Wheel:
         return Wheel(static_cast<QWheelEvent*>(e));
+    case QEvent::NativeGesture:
+        return Pinch(static_cast<QNativeGestureEvent*>(e));
     case QEvent::Timer: {
         const int qtId = static_cast<QTimerEvent*>(e)->timerId();
         for (const auto& [id, t] : m_owner->m_impl->timers) {
@@ -324,14 +329,37 @@ bool WndWidget::Wheel(QWheelEvent* e) {
     if (delta == 0) {
         return QWidget::event(e);
     }
+    SendWheel(delta, MouseKeys(e->buttons(), e->modifiers()), e->globalPosition().toPoint());
+    e->accept();
+    return true;
+}
+
+bool WndWidget::Pinch(QNativeGestureEvent* e) {
+    if (e->gestureType() != Qt::ZoomNativeGesture) {
+        return QWidget::event(e);
+    }
+    // A pinch comes as the wheel with Ctrl held, as touchpads send it on other desktops: a notch
+    // for each fifth the fingers spread (or close), counted on the log scale and summed over the
+    // pinches, so that spreading and closing by the same factor cancel out exactly.
+    constexpr double kScalePerNotch = 1.2;
+    const double factor = 1.0 + e->value();
+    if (factor > 0) {
+        m_pinchTotal += WHEEL_DELTA * std::log(factor) / std::log(kScalePerNotch);
+    }
+    const long delta = std::lround(m_pinchTotal) - m_pinchSent;
+    if (delta != 0) {
+        m_pinchSent += delta;
+        SendWheel(static_cast<int>(delta), MK_CONTROL, e->globalPosition().toPoint());
+    }
+    e->accept();
+    return true;
+}
+
+void WndWidget::SendWheel(int delta, UINT keys, QPoint global) {
     // Sent to the top-level window, as the window system sends the wheel to the focus window.
     CWnd* top = TopLevel(m_owner);
-    const QPoint global = e->globalPosition().toPoint();
-    const auto wp = static_cast<WPARAM>(
-        MAKELPARAM(static_cast<int>(MouseKeys(e->buttons(), e->modifiers())), delta));
+    const auto wp = static_cast<WPARAM>(MAKELPARAM(static_cast<int>(keys), delta));
     MSG m = MakeMsg(top, WM_MOUSEWHEEL, wp, MAKELPARAM(global.x(), global.y()));
     m.pt = {global.x(), global.y()};
     Route(m);
-    e->accept();
-    return true;
 }

@@ -10,6 +10,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QNativeGestureEvent;
 class QWheelEvent;
 
 class WndWidget : public QWidget {
@@ -28,4 +29,10 @@ private:
     bool Mouse(QMouseEvent* e);
     bool Key(QKeyEvent* e);
     bool Wheel(QWheelEvent* e);
+    bool Pinch(QNativeGestureEvent* e);
+    // Sends the wheel message of a turn of delta 120ths with the pointer at global.
+    void SendWheel(int delta, UINT keys, QPoint global);
+    // Pinches in 120ths of a notch: all of them so far, and what has been sent of that.
+    double m_pinchTotal = 0;
+    long m_pinchSent = 0;
 };

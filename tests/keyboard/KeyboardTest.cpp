@@ -192,3 +192,34 @@ TEST_F(KeyboardTest, TheWheelZoomsAboutThePointerAndNotInTheGrid) {
         EXPECT_EQ(QuadrantCornerShown(dlg), corner);
     });
 }
+
+TEST_F(KeyboardTest, APinchZoomsByTheWheelsStepAboutThePointerOnceItAddsUpToOne) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    Run(disk, [](CViewerDlg& dlg) {
+        TestPinch(&dlg, Centre(dlg.m_cellRects[0]), {0.3});
+        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+
+        Open(dlg, ViewMode::Enlarged, 0);
+        const CPoint corner = QuadrantCornerShown(dlg);
+        ASSERT_GE(corner.x, 0);
+        const CPoint pointer(corner.x - dlg.m_rcPicture.Width() / 6,
+                             corner.y + dlg.m_rcPicture.Height() / 5);
+        // Fingers spread by a tenth: half a step, nothing yet.
+        TestPinch(&dlg, pointer, {0.05, 1.1 / 1.05 - 1});
+        dlg.UpdateWindow();
+        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.0, 1e-9);
+        // Another tenth makes more than a fifth in all: one step, about the pointer.
+        TestPinch(&dlg, pointer, {0.1});
+        dlg.UpdateWindow();
+        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.2, 1e-9);
+        const CPoint moved = QuadrantCornerShown(dlg);
+        EXPECT_NEAR(moved.x, pointer.x + (corner.x - pointer.x) * 1.2, 2.0);
+        EXPECT_NEAR(moved.y, pointer.y + (corner.y - pointer.y) * 1.2, 2.0);
+        // Closing the fingers as far as they spread goes back to the whole picture.
+        TestPinch(&dlg, pointer, {-1.0 / 11, -1.0 / 11});
+        dlg.UpdateWindow();
+        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.0, 1e-9);
+        EXPECT_EQ(QuadrantCornerShown(dlg), corner);
+    });
+}
