@@ -297,10 +297,16 @@ if (($(awk '{print $6}' "$results" | sort -u | wc -l) != 1)); then
 fi
 one=$(awk '$1 == "one" {print $2}' "$results" | median)
 all=$(awk '$1 == "all" {print $2}' "$results" | median)
-awk -v one="$one" -v all="$all" -v floor="$floor_s" 'BEGIN {
+# Each run on all cores beside the one-core run just before it, so that a change of the machine's
+# load between pairs moves both sides alike.
+paired=$(awk '$1 == "one" {o = $2} $1 == "all" {print $2 / o}' "$results" | median)
+sooner=$(awk '$1 == "one" {o = $2} $1 == "all" && $2 < o {n++} END {print n + 0}' "$results")
+awk -v one="$one" -v all="$all" -v floor="$floor_s" -v paired="$paired" -v sooner="$sooner" \
+    -v runs="$runs" 'BEGIN {
     printf "one core  median %6.2f s   %.2f x floor\n", one, one / floor
-    printf "all cores median %6.2f s   %.2f x floor   %.2f x one core\n", all, all / floor, all / one
-    ok = all < one && all / floor <= 1.15
+    printf "all cores median %6.2f s   %.2f x floor\n", all, all / floor
+    printf "all cores / one core, paired: median %.3f, sooner in %d of %d pairs\n", paired, sooner, runs
+    ok = paired < 1 && all / floor <= 1.15
     printf "goal: all cores sooner than one core and <= 1.15 x floor: %s\n", ok ? "met" : "missed"
 }'
 echo "last screens and drive logs: $work"
