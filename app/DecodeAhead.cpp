@@ -140,9 +140,9 @@ void CViewerDlg::OnPointerRest() {
     DecodeAheadInGrid();
 }
 
-BOOL CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& standIn) {
+CPicture* CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& thumbnail) {
     if (bForce || m_bSlideShow || m_bWaitForFull) {
-        return FALSE;
+        return nullptr;
     }
     const CPicture& picture = m_pictures[static_cast<std::size_t>(i)];
     const std::string path = HiResPath(picture.m_strFile);
@@ -153,25 +153,41 @@ BOOL CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& standIn) {
         !FullSizeOf(path, picture, full) || std::int64_t{full.cx} * full.cy < s_nStandInPixels) {
         // Decoded already, nothing to stand in, an error to show as ever, or a decode too quick
         // to be worth two drawings.
-        return FALSE;
+        return nullptr;
+    }
+    m_rcPicture = FitPictureRect(full.cx, full.cy);
+    // A fitted picture much larger than the view is first decoded at the size it is drawn at.
+    int scale = 1;
+    if (picture.m_dZoom == 1.0) {
+        const double ratio = DevicePixelRatio();
+        const auto device = [ratio](int side) { return static_cast<int>(side * ratio + 0.5); };
+        scale = StandInScale(full, SIZE{device(m_rcView.Width()), device(m_rcView.Height())},
+                             SIZE{device(m_rcPicture.Width()), device(m_rcPicture.Height())});
     }
     m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
-    m_decoder.StartFull(path, picture, false, FullDecodedCall());
+    m_decoder.StartFull(path, picture, false, FullDecodedCall(), scale);
 
-    // The thumbnail in the rectangle the full picture will have, with its zoom and pan.
-    m_rcPicture = FitPictureRect(full.cx, full.cy);
-    standIn = picture;
-    const double scale = static_cast<double>(m_rcPicture.Width()) / picture.m_image.Width();
-    standIn.m_dBaseScale = scale;
+    // The thumbnail, or the picture decoded at a fraction of its size once that has ended, in
+    // the rectangle the full picture will have, with its zoom and pan.
+    CPicture* standIn = m_decoder.StandInOf(path, picture);
+    if (standIn == nullptr) {
+        thumbnail = picture;
+        standIn = &thumbnail;
+    }
+    const double thumbnailScale =
+        static_cast<double>(m_rcPicture.Width()) / picture.m_image.Width();
+    standIn->m_dZoom = picture.m_dZoom;
+    standIn->m_crBackground = picture.m_crBackground;
+    standIn->m_dBaseScale = static_cast<double>(m_rcPicture.Width()) / standIn->m_image.Width();
     if (!picture.EnlargedPanStale()) {
-        standIn.m_nPanX = picture.m_nEnlargedPanX;
-        standIn.m_nPanY = picture.m_nEnlargedPanY;
+        standIn->m_nPanX = picture.m_nEnlargedPanX;
+        standIn->m_nPanY = picture.m_nEnlargedPanY;
     } else {
-        standIn.m_nPanX = static_cast<std::int32_t>(picture.m_nPanX * scale);
-        standIn.m_nPanY = static_cast<std::int32_t>(picture.m_nPanY * scale);
+        standIn->m_nPanX = static_cast<std::int32_t>(picture.m_nPanX * thumbnailScale);
+        standIn->m_nPanY = static_cast<std::int32_t>(picture.m_nPanY * thumbnailScale);
     }
     m_bStandIn = TRUE;
-    return TRUE;
+    return standIn;
 }
 
 void CViewerDlg::OnFullDecoded() {
@@ -182,7 +198,9 @@ void CViewerDlg::OnFullDecoded() {
     const CPicture& picture = m_pictures[static_cast<std::size_t>(m_nCurPicture)];
     const std::string path = HiResPath(picture.m_strFile);
     // A copy decoded ahead that found no room is no longer held: the paint decodes it anew.
-    if (m_decoder.FullReady(path, picture) || !m_decoder.HasFull(path, picture)) {
+    // A sharper stand-in is drawn as soon as it is there.
+    if (m_decoder.FullReady(path, picture) || !m_decoder.HasFull(path, picture) ||
+        m_decoder.StandInOf(path, picture) != nullptr) {
         InvalidateRect(&m_rcView, TRUE);
     }
 }

@@ -110,13 +110,14 @@ void CViewerDlg::DrawEnlarged(int i, BOOL bErase, BOOL bForce) {
         frameBrush.CreateSolidBrush(colors.crFrame);
     }
     // Until its decode ends, a picture not decoded yet shows its thumbnail.
-    CPicture standIn;
-    const BOOL standing = PrepareStandIn(i, bForce, standIn);
+    CPicture thumbnail;
+    CPicture* standIn = PrepareStandIn(i, bForce, thumbnail);
+    const BOOL standing = standIn != nullptr ? TRUE : FALSE;
     if (!standing) {
         m_bStandIn = FALSE;
         PrepareViewPicture(i, bForce, FALSE);
     }
-    CPicture& shown = standing ? standIn : m_viewPicture;
+    CPicture& shown = standing ? *standIn : m_viewPicture;
 
     {
         CClientDC dc(this);

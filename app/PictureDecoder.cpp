@@ -11,7 +11,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <span>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -26,16 +28,25 @@ std::vector<std::string> g_delayedPaths;
 std::vector<std::string> g_heldFragments;
 std::condition_variable g_released;
 
+// A fragment ending in '$' matches only at the end of the name.
+bool SeamMatches(const std::string& name, const std::string& fragment) {
+    if (!fragment.empty() && fragment.back() == '$') {
+        const std::size_t n = fragment.size() - 1;
+        return name.size() >= n && name.compare(name.size() - n, n, fragment, 0, n) == 0;
+    }
+    return name.find(fragment) != std::string::npos;
+}
+
 bool HeldForTests(const std::string& path) {
     return std::any_of(g_heldFragments.begin(), g_heldFragments.end(),
-                       [&](const std::string& f) { return path.find(f) != std::string::npos; });
+                       [&](const std::string& f) { return SeamMatches(path, f); });
 }
 
 void DelayForTests(const std::string& path) {
     int ms = 0;
     {
         std::unique_lock lock(g_delayLock);
-        if (!g_delayFragment.empty() && path.find(g_delayFragment) != std::string::npos) {
+        if (!g_delayFragment.empty() && SeamMatches(path, g_delayFragment)) {
             ms = g_delayMs;
             ++g_delayedDecodes;
             g_delayedPaths.push_back(path);
@@ -48,11 +59,35 @@ void DelayForTests(const std::string& path) {
     }
 }
 
-std::span<const std::uint8_t> BytesOf(const std::unique_ptr<CFileBytes>& bytes) {
+std::span<const std::uint8_t> BytesOf(const CFileBytes* bytes) {
     return bytes != nullptr ? bytes->View() : std::span<const std::uint8_t>{};
 }
 
 } // namespace
+
+// A full-size decode's file, read once by its medium's reader for the decode and its stand-in's:
+// whichever runs first takes the bytes. The full decode lets them go when it ends; a stand-in
+// that begins after that reads the file itself.
+struct CPictureDecoder::SharedRead {
+    explicit SharedRead(std::shared_ptr<CDiscReader::CRead> fileRead) : read(std::move(fileRead)) {}
+    std::shared_ptr<const CFileBytes> Take() {
+        std::lock_guard guard(lock);
+        if (!bTaken) {
+            bTaken = true;
+            bytes = read->Take();
+        }
+        return bytes;
+    }
+    void Release() {
+        std::lock_guard guard(lock);
+        bytes.reset();
+    }
+
+    const std::shared_ptr<CDiscReader::CRead> read;
+    std::mutex lock;
+    bool bTaken = false;
+    std::shared_ptr<const CFileBytes> bytes;
+};
 
 // One decode. The picture belongs to the worker until `done`; then to whoever takes it.
 struct CPictureDecoder::Job {
@@ -69,6 +104,10 @@ struct CPictureDecoder::Job {
     std::function<void()> notify;
     // The file, read by its medium's reader.
     std::shared_ptr<CDiscReader::CRead> read;
+    // Full-size decodes: the read shared with the stand-in's decode.
+    std::shared_ptr<SharedRead> shared;
+    int nScale = 1;               // a stand-in's fraction of the full size
+    std::shared_ptr<Job> standIn; // decoded beside a full-size copy
 
     std::mutex lock;
     std::condition_variable ended;
@@ -89,13 +128,19 @@ struct CPictureDecoder::Job {
             bClaimed = true;
         }
         // The bytes are freed when the decode ends.
-        const std::unique_ptr<CFileBytes> bytes = read->Take();
+        std::shared_ptr<const CFileBytes> bytes =
+            shared != nullptr ? shared->Take() : std::shared_ptr<const CFileBytes>(read->Take());
         bool tried = false;
         if (!bAbandoned.load(std::memory_order_acquire)) {
-            DelayForTests(path);
+            DelayForTests(nScale > 1 ? path + "#1/" + std::to_string(nScale) : path);
             tried = picture.Load(bFullSize, bTrueColor, pPalette.get(),
-                                 SDecodeWait{needed || !bAhead, &bAbandoned}, BytesOf(bytes)) ||
+                                 SDecodeWait{needed || !bAhead, &bAbandoned}, BytesOf(bytes.get()),
+                                 nScale) ||
                     picture.m_bLoadFailed;
+        }
+        bytes.reset();
+        if (shared != nullptr && nScale == 1) {
+            shared->Release();
         }
         {
             std::lock_guard guard(lock);
@@ -106,6 +151,20 @@ struct CPictureDecoder::Job {
         return true;
     }
 };
+
+int StandInScale(SIZE full, SIZE view, SIZE fitted) {
+    if (view.cx <= 0 || view.cy <= 0 || full.cx < 2 * std::int64_t{view.cx} ||
+        full.cy < 2 * std::int64_t{view.cy}) {
+        return 1;
+    }
+    for (int denom : {8, 4, 2}) {
+        // Sides rounded down: the decode rounds them up, so it covers them too.
+        if (full.cx / denom >= fitted.cx && full.cy / denom >= fitted.cy) {
+            return denom;
+        }
+    }
+    return 1;
+}
 
 CPictureDecoder::CPictureDecoder() = default;
 
@@ -163,10 +222,10 @@ void CPictureDecoder::SetDisplay(bool trueColor, const LOGPALETTE256* palette) {
     m_pPalette = palette != nullptr ? std::make_unique<LOGPALETTE256>(*palette) : nullptr;
 }
 
-std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& source,
-                                                             const std::string& path, bool fullSize,
-                                                             bool ahead,
-                                                             std::function<void()> notify) {
+std::shared_ptr<CPictureDecoder::Job>
+CPictureDecoder::Start(const CPicture& source, const std::string& path, bool fullSize, bool ahead,
+                       std::function<void()> notify, int scale,
+                       std::shared_ptr<SharedRead> shared) {
     auto job = std::make_shared<Job>();
     // A fresh picture with the file and the view state, as the enlarged copy is prepared.
     job->picture.m_strFile = path;
@@ -181,9 +240,18 @@ std::shared_ptr<CPictureDecoder::Job> CPictureDecoder::Start(const CPicture& sou
         job->pPalette = std::make_unique<LOGPALETTE256>(*m_pPalette);
     }
     job->notify = std::move(notify);
-    job->read = CDiscReader::Ask(path, !fullSize ? ReadPriority::Thumbnail
-                                       : ahead   ? ReadPriority::Ahead
-                                                 : ReadPriority::Shown);
+    job->nScale = scale;
+    if (shared != nullptr) {
+        job->read = shared->read;
+    } else {
+        job->read = CDiscReader::Ask(path, !fullSize ? ReadPriority::Thumbnail
+                                           : ahead   ? ReadPriority::Ahead
+                                                     : ReadPriority::Shown);
+        if (fullSize) {
+            shared = std::make_shared<SharedRead>(job->read);
+        }
+    }
+    job->shared = std::move(shared);
     {
         // Filled before the lock is released: the worker takes the lock before reading.
         std::lock_guard guard(job->lock);
@@ -240,6 +308,9 @@ void CPictureDecoder::Drop(Job& job) {
     job.bAbandoned.store(true, std::memory_order_release);
     job.read->Drop();
     CDecodeBudget::Shared().WakeWaiters();
+    if (job.standIn != nullptr) {
+        Drop(*job.standIn);
+    }
 }
 
 void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int count) {
@@ -270,7 +341,7 @@ bool CPictureDecoder::LoadNow(CPicture& picture, bool fullSize, bool trueColor,
     const std::shared_ptr<CDiscReader::CRead> read = CDiscReader::Ask(
         picture.m_strFile, fullSize ? ReadPriority::Shown : ReadPriority::Thumbnail);
     const std::unique_ptr<CFileBytes> bytes = read->Take();
-    return picture.Load(fullSize, trueColor, palette, {}, BytesOf(bytes));
+    return picture.Load(fullSize, trueColor, palette, {}, BytesOf(bytes.get()));
 }
 
 bool CPictureDecoder::TakeThumbnail(int i, CPicture& picture) {
@@ -299,8 +370,23 @@ void CPictureDecoder::AbandonThumbnails() {
 }
 
 void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPicture, bool ahead,
-                                std::function<void()> notify) {
-    if (HasFull(path, rollPicture)) {
+                                std::function<void()> notify, int standInScale) {
+    auto held = std::find_if(m_full.begin(), m_full.end(),
+                             [&](const auto& job) { return Holds(*job, path, rollPicture); });
+    if (held != m_full.end()) {
+        Job& full = **held;
+        bool done = false;
+        {
+            std::lock_guard guard(full.lock);
+            done = full.bDone;
+        }
+        // Decoded ahead and still under way: the stand-in is decoded beside it, and the file is
+        // now wanted on screen.
+        if (standInScale > 1 && full.standIn == nullptr && !done) {
+            full.read->Raise(ReadPriority::Shown);
+            full.standIn =
+                Start(rollPicture, path, true, false, std::move(notify), standInScale, full.shared);
+        }
         return;
     }
     auto stale = std::remove_if(m_full.begin(), m_full.end(),
@@ -311,7 +397,26 @@ void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPic
         Drop(*m_full.front());
         m_full.erase(m_full.begin());
     }
-    m_full.push_back(Start(rollPicture, path, true, ahead, std::move(notify)));
+    std::shared_ptr<Job> full = Start(rollPicture, path, true, ahead, notify);
+    if (standInScale > 1) {
+        // Not behind other work: the stand-in is what the user waits for.
+        full->standIn =
+            Start(rollPicture, path, true, false, std::move(notify), standInScale, full->shared);
+    }
+    m_full.push_back(std::move(full));
+}
+
+CPicture* CPictureDecoder::StandInOf(const std::string& path, const CPicture& rollPicture) {
+    for (const std::shared_ptr<Job>& job : m_full) {
+        if (job->standIn == nullptr || !Holds(*job, path, rollPicture)) {
+            continue;
+        }
+        Job& standIn = *job->standIn;
+        std::lock_guard guard(standIn.lock);
+        // Once done, the worker no longer touches the picture.
+        return standIn.bDone && standIn.picture.m_bLoaded ? &standIn.picture : nullptr;
+    }
+    return nullptr;
 }
 
 void CPictureDecoder::KeepFull(const std::vector<std::string>& paths) {

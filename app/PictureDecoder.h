@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+// The fraction of its size (2, 4 or 8; 1: none) at which a picture of `full` pixels is worth
+// decoding first when it is shown fitted into `fitted` device pixels of a view of `view` device
+// pixels: the smallest decode that still covers the rectangle, for a picture at least twice the
+// view's size each way.
+int StandInScale(SIZE full, SIZE view, SIZE fitted);
+
 class CPictureDecoder {
 public:
     CPictureDecoder();
@@ -47,8 +53,15 @@ public:
     // A copy decoded `ahead` of need is given up when it does not fit the decode budget beside
     // the running decodes; it is then no longer held. Its decode waits behind every other one
     // queued, so that thumbnails never queue behind it.
+    // With `standInScale` 2, 4 or 8, a stand-in at that fraction of the size is decoded first
+    // from the same bytes, read once for both (beside a copy already under way too); `notify`
+    // runs at its end as well.
     void StartFull(const std::string& path, const CPicture& rollPicture, bool ahead,
-                   std::function<void()> notify = {});
+                   std::function<void()> notify = {}, int standInScale = 1);
+    // The stand-in decoded beside the copy of `path` for the picture's present state, once it has
+    // ended; null before, without one, or when it failed. It stays the decoder's, to draw until
+    // the copy is taken or dropped.
+    CPicture* StandInOf(const std::string& path, const CPicture& rollPicture);
     // Keeps only the copies of these paths (empty: none).
     void KeepFull(const std::vector<std::string>& paths);
     // True when a copy of `path` for the picture's present state is held or being decoded.
@@ -76,7 +89,8 @@ public:
     static inline int s_nWorkers = 0;
 
     // Test seam: decodes of files whose path contains `fragment` sleep `ms` first (empty: none);
-    // DelayedDecodes counts them since.
+    // DelayedDecodes counts them since. A stand-in's decode is known by its path followed by
+    // "#1/2", "#1/4" or "#1/8"; a fragment ending in '$' matches only at the end.
     static void DelayDecodesOf(const std::string& fragment, int ms);
     static int DelayedDecodes();
     // Their files, in the order the decodes began.
@@ -89,8 +103,11 @@ public:
     struct Job;
 
 private:
+    struct SharedRead;
+    // `scale` > 1: a stand-in at that fraction of the size, reading the file through `shared`.
     std::shared_ptr<Job> Start(const CPicture& source, const std::string& path, bool fullSize,
-                               bool ahead, std::function<void()> notify);
+                               bool ahead, std::function<void()> notify, int scale = 1,
+                               std::shared_ptr<SharedRead> shared = {});
     static bool Matches(const Job& job, const std::string& path, const CPicture& state);
     // Matches, and was not given up for want of room.
     static bool Holds(Job& job, const std::string& path, const CPicture& state);

@@ -250,7 +250,9 @@ private:
     int NextVisiblePicture(int k, bool bIncludeStart) const;
 
     BOOL LoadViewPicture(int i, BOOL bForce);
-    BOOL PrepareStandIn(int i, BOOL bForce, CPicture& standIn);
+    // What stands in for picture i until its full decode ends (`thumbnail`, filled, or a copy
+    // decoded at a fraction of the size), placed in m_rcPicture; null when nothing does.
+    CPicture* PrepareStandIn(int i, BOOL bForce, CPicture& thumbnail);
     CRect FitPictureRect(int w, int h) const;
     std::function<void()> FullDecodedCall();
     // Keeps the full-size copies of these pictures only, and decodes those not held yet.

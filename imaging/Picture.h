@@ -52,9 +52,11 @@ public:
     // failure through its result and m_bLoadFailed, and the user-interface thread tells the user.
     // Waits for room on the shared decode budget as `wait` says; a load that got none leaves the
     // picture as it was. `fileBytes`, when not empty, are the whole file read ahead: the picture
-    // is decoded from them instead of from m_strFile.
+    // is decoded from them instead of from m_strFile. A full-size load with `scaleDenom` 2, 4 or
+    // 8 decodes that fraction of the size (a stand-in drawn until the full decode ends).
     bool Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock,
-              const SDecodeWait& wait = {}, std::span<const std::uint8_t> fileBytes = {});
+              const SDecodeWait& wait = {}, std::span<const std::uint8_t> fileBytes = {},
+              int scaleDenom = 1);
     bool SetImage(CImageBuffer& source);
     // Takes over the image side of a picture loaded elsewhere (a worker's own copy of this one):
     // image, palette data, header and the turn its load applied. `decoded` is left without them.

@@ -14,11 +14,11 @@ int RoundUpTo4(int v) {
 }
 
 // Decodes the picture's file (or its bytes read ahead) into a 24-bit buffer at the smallest or the
-// full size, once `room` holds what the load takes on the shared budget, and gives its EXIF
-// orientation. False when the file cannot be opened or decoded, the memory for its pixels cannot be
-// had, or the budget gave no room (then `room` says why).
+// full size (or 1/scaleDenom of it), once `room` holds what the load takes on the shared budget,
+// and gives its EXIF orientation. False when the file cannot be opened or decoded, the memory for
+// its pixels cannot be had, or the budget gave no room (then `room` says why).
 bool Decode(const std::string& path, std::span<const std::uint8_t> fileBytes, bool fullSize,
-            CImageBuffer& target, const SDecodeWait& wait, CDecodeReservation& room,
+            int scaleDenom, CImageBuffer& target, const SDecodeWait& wait, CDecodeReservation& room,
             int& orientation) {
     CJpegFile codec;
     codec.SetSourceBytes(fileBytes);
@@ -33,6 +33,11 @@ bool Decode(const std::string& path, std::span<const std::uint8_t> fileBytes, bo
     }
     SIZE size = fullSize ? codec.m_sizes.Largest() : codec.m_sizes[0];
     codec.SetOutput(size, PixelRGB24);
+    if (fullSize && (scaleDenom == 2 || scaleDenom == 4 || scaleDenom == 8)) {
+        // The library's scaled size: each side divided, rounded up.
+        codec.m_nScaleDenom = scaleDenom;
+        size = {(size.cx + scaleDenom - 1) / scaleDenom, (size.cy + scaleDenom - 1) / scaleDenom};
+    }
     room = CDecodeBudget::Shared().Reserve(codec.LoadCostAtOutput(), wait);
     if (!room.Held()) {
         codec.Close();
@@ -50,7 +55,8 @@ bool Decode(const std::string& path, std::span<const std::uint8_t> fileBytes, bo
 } // namespace
 
 bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteBlock,
-                    const SDecodeWait& wait, std::span<const std::uint8_t> fileBytes) {
+                    const SDecodeWait& wait, std::span<const std::uint8_t> fileBytes,
+                    int scaleDenom) {
     if (m_strFile.empty()) {
         return false;
     }
@@ -58,7 +64,7 @@ bool CPicture::Load(bool fullSize, bool trueColor, const LOGPALETTE256* paletteB
     CDecodeReservation room;
     CImageBuffer decoded;
     int orientation = 0;
-    bool ok = Decode(m_strFile, fileBytes, fullSize, decoded, wait, room, orientation);
+    bool ok = Decode(m_strFile, fileBytes, fullSize, scaleDenom, decoded, wait, room, orientation);
     if (!ok && room.GetOutcome() == CDecodeReservation::Outcome::NoRoom) {
         return false; // not tried: the picture stays as it was
     }

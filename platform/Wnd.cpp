@@ -199,6 +199,10 @@ void CWnd::GetClientRect(RECT* rc) const {
     }
 }
 
+double CWnd::DevicePixelRatio() const {
+    return W(this) != nullptr ? W(this)->devicePixelRatioF() : 1.0;
+}
+
 void CWnd::GetWindowRect(RECT* rc) const {
     *rc = {0, 0, 0, 0};
     const QWidget* q = W(this);

@@ -48,6 +48,8 @@ public:
     // Geometry: client rectangle at (0, 0); window rectangle in screen coordinates, frame
     // included.
     void GetClientRect(RECT* rc) const;
+    // Device pixels to a logical pixel on the window's screen (1 when it has no window).
+    double DevicePixelRatio() const;
     void GetWindowRect(RECT* rc) const;
     void ScreenToClient(RECT* rc) const;
     void ScreenToClient(POINT* pt) const;
