@@ -12,12 +12,11 @@ namespace {
 
 // The keys of the roll's pictures in their section: the file names as the folder listing spells
 // them, escaped where a name cannot stand as a key, and kept apart where names differ only in case.
-std::vector<std::string> PictureKeys(const CViewerDlg& dlg) {
+std::vector<std::string> PictureKeys(const std::vector<CPicture>& pictures, int n) {
     std::vector<std::string> names;
-    const int n = dlg.RollPictureCount();
     for (int i = 0; i < n; ++i) {
         std::string folder, name;
-        SplitPath(dlg.m_pictures[i].m_strFile, folder, name);
+        SplitPath(pictures[i].m_strFile, folder, name);
         names.push_back(name);
     }
     return DataFileKeys(names);
@@ -52,7 +51,7 @@ SaveResult CViewerDlg::SaveAllStates(int nPromptId) {
     // Every picture is written: none may be saved lying on its side for want of its turn.
     KnowCameraTurns();
     const int n = RollPictureCount();
-    const std::vector<std::string> keys = PictureKeys(*this);
+    const std::vector<std::string> keys = PictureKeys(m_pictures, RollPictureCount());
     for (int i = 0; i < n; ++i) {
         m_dataFile.SetValue(keys[i], m_pictures[i].FormatState());
     }
@@ -81,7 +80,7 @@ void CViewerDlg::OnSaveData() {
     }
     CWaitCursor wait;
     CPicture& current = m_pictures[m_nCurPicture];
-    const std::vector<std::string> keys = PictureKeys(*this);
+    const std::vector<std::string> keys = PictureKeys(m_pictures, RollPictureCount());
     const std::string& key = keys[m_nCurPicture];
     bool saved = false;
     if (m_dataFile.m_bHasEntries) {

@@ -21,14 +21,7 @@ BOOL CViewerApp::InitInstance() {
     }
     CViewerDlg dlg(nullptr);
     m_pMainWnd = &dlg;
-    dlg.m_splash.m_strFile = "splash.jpg";
-    // Without the picture, or when its window cannot be made, the viewer starts without it.
-    if (PathExists(dlg.m_splash.m_strFile, false) && dlg.m_splash.Create(&dlg)) {
-        dlg.m_splash.ShowWindow(SW_SHOW);
-        dlg.m_splash.BringWindowToTop();
-        // On screen before the start goes on: finding the rolls and the first decode take time.
-        dlg.m_splash.UpdateWindow();
-    }
+    dlg.ShowSplash("splash.jpg");
     dlg.DoModal();
     dlg.CloseSplash();
     m_pMainWnd = nullptr;

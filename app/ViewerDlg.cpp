@@ -151,6 +151,17 @@ BOOL CViewerDlg::OnInitDialog() {
     return TRUE;
 }
 
+void CViewerDlg::ShowSplash(const std::string& strFile) {
+    m_splash.m_strFile = strFile;
+    // Without the picture, or when its window cannot be made, the viewer starts without it.
+    if (PathExists(m_splash.m_strFile, false) && m_splash.Create(this)) {
+        m_splash.ShowWindow(SW_SHOW);
+        m_splash.BringWindowToTop();
+        // On screen before the start goes on: finding the rolls and the first decode take time.
+        m_splash.UpdateWindow();
+    }
+}
+
 void CViewerDlg::CloseSplash() {
     if (m_splash.GetSafeHwnd() != nullptr) {
         m_splash.CloseSplash();

@@ -140,8 +140,6 @@ public:
     void OnCopyRoll();
     CopyResult CopyFolderTree(const std::string& strSource, const std::string& strDest,
                               BOOL bRecurse, const std::string& strChosen = std::string());
-    // The "please wait" window of a roll copy in progress, which shows how far it has come.
-    CMessageDlg* m_pCopyProgress = nullptr;
 
     // Printing: the current picture fitted to a page, or the index print of the roll.
     void OnPrint();
@@ -149,6 +147,8 @@ public:
     BOOL PrintPictureOnPage(CDC& dc, CPicture& picture, const CRect& rcPage);
     void PrintIndex(CDC* pDC);
 
+    // Shows the splash picture strFile, when there is one, until the first grid is drawn.
+    void ShowSplash(const std::string& strFile);
     // Closes the splash window if it is still there.
     void CloseSplash();
 
@@ -156,6 +156,41 @@ public:
     int RollPictureCount() const;
     // The boxes the grid draws and hit-tests: pictures that have a box in the current layout.
     int GridCount() const;
+    void StartThumbnailDecodes();
+    void AbandonDecodes();
+    void PrefetchNeighbours(int i);
+    // In a complete grid: the full-size copies of the current picture and of the one the pointer
+    // rested on (m_nPointedPicture), the only two kept.
+    void DecodeAheadInGrid();
+    void OnPointerRest();
+    // The pointer moved in the grid to a client point: the rest is timed from here.
+    void TrackPointerRest(CPoint point);
+    // Input on a stand-in first waits for the full picture and draws it.
+    void SettleStandIn();
+
+protected:
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    HICON OnQueryDragIcon();
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnHelp();
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* pDrawItem);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnPaint();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnTimer(UINT_PTR nIDEvent);
+
+private:
+    // Tests reach the window's state through this one declared peer (tests/support/).
+    friend class CViewerDlgPeer;
+
+    // The "please wait" window of a roll copy in progress, which shows how far it has come.
+    CMessageDlg* m_pCopyProgress = nullptr;
     // Counts layouts of m_cellRects and grid paintings, so that the thumbnail loop notices a
     // handler that ran inside it and changed what it walks.
     unsigned m_nGridLayout = 0;
@@ -167,23 +202,11 @@ public:
     // Only pictures of this many pixels or more decode long enough to be worth a stand-in.
     static inline std::int64_t s_nStandInPixels = 2'000'000;
     BOOL m_bWaitForFull = FALSE;
-    void StartThumbnailDecodes();
-    void AbandonDecodes();
-    void PrefetchNeighbours(int i);
-    // In a complete grid: the full-size copies of the current picture and of the one the pointer
-    // rested on (m_nPointedPicture), the only two kept.
-    void DecodeAheadInGrid();
-    void OnPointerRest();
-    // The pointer moved in the grid to a client point: the rest is timed from here.
-    void TrackPointerRest(CPoint point);
     // The picture whose decode the pointer's last rest began; -1: none.
     int m_nPointedPicture = -1;
     CPoint m_ptPointer{-1, -1};
-    // Input on a stand-in first waits for the full picture and draws it.
-    void SettleStandIn();
     // The exit deferred while the first grid was filling has been carried out.
     BOOL m_bExitServed = FALSE;
-
     BOOL m_bTrueColorDisplay = TRUE;
     CRect m_rcView;
     ViewMode m_nViewMode = ViewMode::Grid;
@@ -222,27 +245,8 @@ public:
     int m_nSlideInterval = 2000;
     std::string m_strSaveFolder;
     HICON m_hIcon;
-
     std::string m_strHelpFile;
 
-protected:
-    void OnSysCommand(UINT nID, LPARAM lParam);
-    HICON OnQueryDragIcon();
-    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
-    void OnHelp();
-    BOOL OnHelpInfo(HELPINFO* pHelpInfo);
-    void OnSize(UINT nType, int cx, int cy);
-    void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* pDrawItem);
-    BOOL OnEraseBkgnd(CDC* pDC);
-    void OnPaint();
-    void OnLButtonDown(UINT nFlags, CPoint point);
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    void OnLButtonDblClk(UINT nFlags, CPoint point);
-    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
-    void OnTimer(UINT_PTR nIDEvent);
-
-private:
     bool IsPictureHidden(int i) const;
     int CountVisiblePictures() const;
     // The first visible picture from k on in roll order, wrapping; k itself only when

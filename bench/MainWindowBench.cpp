@@ -14,6 +14,7 @@
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
+#include "support/ViewerDlgPeer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -103,11 +104,11 @@ void GridOf36(benchmark::State& state, bool onEveryCore) {
     CPictureDecoder::s_bThumbnailsAhead = onEveryCore;
     RunViewer(disk, [&](CViewerDlg& dlg) {
         for (auto _ : state) {
-            dlg.m_bAllLoaded = FALSE;
+            Peer(dlg).m_bAllLoaded = FALSE;
             dlg.LoadRoll(1);
             dlg.UpdateWindow();
         }
-        if (dlg.m_nPictures != kGridPictures || !dlg.m_bAllLoaded) {
+        if (dlg.RollPictureCount() != kGridPictures || !Peer(dlg).m_bAllLoaded) {
             state.SkipWithError("the grid was not drawn");
         }
     });
@@ -144,26 +145,26 @@ void Grid36Floor(benchmark::State& state) {
 // From the "View" command on a 5640 x 3172 picture to the enlarged picture drawn.
 void Enlarge(benchmark::State& state) {
     const std::string disk = MakeDisk("enlarge", {ElephantsJpeg()});
-    const std::int64_t standIn = CViewerDlg::s_nStandInPixels;
-    CViewerDlg::s_nStandInPixels = INT64_MAX; // the full picture, not its thumbnail first
+    const std::int64_t standIn = CViewerDlgPeer::s_nStandInPixels;
+    CViewerDlgPeer::s_nStandInPixels = INT64_MAX; // the full picture, not its thumbnail first
     RunViewer(disk, [&](CViewerDlg& dlg) {
         for (auto _ : state) {
             state.PauseTiming();
-            if (dlg.m_nViewMode == ViewMode::Enlarged) {
+            if (Peer(dlg).m_nViewMode == ViewMode::Enlarged) {
                 dlg.OnView();
                 dlg.UpdateWindow();
             }
-            dlg.m_viewPicture.m_bLoaded = false; // decode afresh, as for another picture
+            Peer(dlg).m_viewPicture.m_bLoaded = false; // decode afresh, as for another picture
             state.ResumeTiming();
             dlg.OnView();
             dlg.UpdateWindow();
         }
-        if (dlg.m_nViewMode != ViewMode::Enlarged || !dlg.m_viewPicture.m_bLoaded ||
-            dlg.m_viewPicture.m_image.Width() != 5640) {
+        if (Peer(dlg).m_nViewMode != ViewMode::Enlarged || !Peer(dlg).m_viewPicture.m_bLoaded ||
+            Peer(dlg).m_viewPicture.m_image.Width() != 5640) {
             state.SkipWithError("the enlarged picture was not drawn");
         }
     });
-    CViewerDlg::s_nStandInPixels = standIn;
+    CViewerDlgPeer::s_nStandInPixels = standIn;
 }
 
 // From "View" on a 5640 x 3172 picture not decoded yet to the first drawing in the picture
@@ -174,22 +175,22 @@ void EnlargeFirstPaint(benchmark::State& state) {
         bool standIn = true;
         for (auto _ : state) {
             state.PauseTiming();
-            if (dlg.m_nViewMode == ViewMode::Enlarged) {
+            if (Peer(dlg).m_nViewMode == ViewMode::Enlarged) {
                 dlg.OnView();
                 dlg.UpdateWindow();
             }
-            dlg.m_decoder.DropFull();
-            dlg.m_decoder.WaitForWorkers();
-            dlg.m_viewPicture.m_bLoaded = false; // not decoded yet, as for another picture
+            Peer(dlg).m_decoder.DropFull();
+            Peer(dlg).m_decoder.WaitForWorkers();
+            Peer(dlg).m_viewPicture.m_bLoaded = false; // not decoded yet, as for another picture
             state.ResumeTiming();
             dlg.OnView();
             dlg.UpdateWindow();
             state.PauseTiming();
-            standIn = standIn && dlg.m_bStandIn && !dlg.m_viewPicture.m_bLoaded;
+            standIn = standIn && Peer(dlg).m_bStandIn && !Peer(dlg).m_viewPicture.m_bLoaded;
             state.ResumeTiming();
         }
-        dlg.m_decoder.WaitForWorkers();
-        if (dlg.m_nViewMode != ViewMode::Enlarged || !standIn) {
+        Peer(dlg).m_decoder.WaitForWorkers();
+        if (Peer(dlg).m_nViewMode != ViewMode::Enlarged || !standIn) {
             state.SkipWithError("the thumbnail was not drawn first");
         }
     });
@@ -197,8 +198,8 @@ void EnlargeFirstPaint(benchmark::State& state) {
 
 // As a user looking at the picture: the event loop runs until no decode is left.
 void LetDecodesEnd(CViewerDlg& dlg) {
-    for (int pass = 0; pass < 10 && dlg.m_decoder.Busy(); ++pass) {
-        dlg.m_decoder.WaitForWorkers();
+    for (int pass = 0; pass < 10 && Peer(dlg).m_decoder.Busy(); ++pass) {
+        Peer(dlg).m_decoder.WaitForWorkers();
         PumpMessages(&dlg, {});
         dlg.UpdateWindow();
     }
@@ -206,7 +207,7 @@ void LetDecodesEnd(CViewerDlg& dlg) {
         PumpMessages(&dlg, {});
         dlg.UpdateWindow();
     }
-    dlg.m_decoder.WaitForWorkers();
+    Peer(dlg).m_decoder.WaitForWorkers();
 }
 
 // "Next" in the enlarged view of 5640 x 3172 pictures, once the picture shown is drawn and its
@@ -218,7 +219,7 @@ void NextEnlarged(benchmark::State& state) {
         bool drawn = true;
         for (auto _ : state) {
             state.PauseTiming();
-            if (dlg.m_nViewMode != ViewMode::Enlarged) {
+            if (Peer(dlg).m_nViewMode != ViewMode::Enlarged) {
                 dlg.OnView();
             }
             dlg.OnFirst();
@@ -230,11 +231,11 @@ void NextEnlarged(benchmark::State& state) {
             dlg.OnNext();
             dlg.UpdateWindow();
             state.PauseTiming();
-            drawn = drawn && dlg.m_nCurPicture == 1 && dlg.m_viewPicture.m_bLoaded &&
-                    !dlg.m_bStandIn && dlg.m_viewPicture.m_image.Width() == 5640;
+            drawn = drawn && Peer(dlg).m_nCurPicture == 1 && Peer(dlg).m_viewPicture.m_bLoaded &&
+                    !Peer(dlg).m_bStandIn && Peer(dlg).m_viewPicture.m_image.Width() == 5640;
             state.ResumeTiming();
         }
-        dlg.m_decoder.WaitForWorkers();
+        Peer(dlg).m_decoder.WaitForWorkers();
         if (!drawn) {
             state.SkipWithError("the next picture was not drawn");
         }
@@ -291,19 +292,19 @@ void EnlargeAfterRest(benchmark::State& state) {
         bool drawn = true;
         for (auto _ : state) {
             state.PauseTiming();
-            if (dlg.m_nViewMode == ViewMode::Enlarged) {
+            if (Peer(dlg).m_nViewMode == ViewMode::Enlarged) {
                 dlg.OnView();
                 dlg.UpdateWindow();
             }
             // Nothing of the big picture decoded yet, the first picture selected, the pointer
             // off the thumbnails.
-            dlg.m_viewPicture = CPicture();
+            Peer(dlg).m_viewPicture = CPicture();
             dlg.SelectThumbnail(0);
-            dlg.m_decoder.DropFull();
-            dlg.m_decoder.WaitForWorkers();
-            TestMouseMove(&dlg, {dlg.m_rcView.left + 1, dlg.m_rcView.top + 1}, false);
+            Peer(dlg).m_decoder.DropFull();
+            Peer(dlg).m_decoder.WaitForWorkers();
+            TestMouseMove(&dlg, {Peer(dlg).m_rcView.left + 1, Peer(dlg).m_rcView.top + 1}, false);
             LetDecodesEnd(dlg);
-            const CPoint at = CentreOf(dlg.m_cellRects[1]);
+            const CPoint at = CentreOf(Peer(dlg).m_cellRects[1]);
             const Clock::time_point start = Clock::now();
             TestMouseMove(&dlg, at, false);
             // The rest timer is manual here: it fires when its time has passed.
@@ -313,18 +314,18 @@ void EnlargeAfterRest(benchmark::State& state) {
             state.ResumeTiming();
             TestDoubleClick(&dlg, at);
             dlg.UpdateWindow();
-            while (dlg.m_bStandIn) {
+            while (Peer(dlg).m_bStandIn) {
                 // The thumbnail stands in: the full picture follows when its decode ends.
                 PumpMessages(&dlg, {});
                 dlg.UpdateWindow();
             }
             state.PauseTiming();
-            drawn = drawn && dlg.m_nCurPicture == 1 && dlg.m_viewPicture.m_bLoaded &&
-                    dlg.m_viewPicture.m_image.Width() == 5640;
+            drawn = drawn && Peer(dlg).m_nCurPicture == 1 && Peer(dlg).m_viewPicture.m_bLoaded &&
+                    Peer(dlg).m_viewPicture.m_image.Width() == 5640;
             state.ResumeTiming();
         }
-        dlg.m_decoder.WaitForWorkers();
-        if (dlg.m_nViewMode != ViewMode::Enlarged || !drawn) {
+        Peer(dlg).m_decoder.WaitForWorkers();
+        if (Peer(dlg).m_nViewMode != ViewMode::Enlarged || !drawn) {
             state.SkipWithError("the big picture was not drawn");
         }
     });
@@ -375,14 +376,14 @@ std::vector<std::string> FinisherFiles(const char* folder) {
 // roll to its last thumbnail drawn.
 void Grid36Disc(benchmark::State& state) {
     RunViewer(FinisherDisc(), [&](CViewerDlg& dlg) {
-        dlg.m_decoder.WaitForWorkers(); // the first grid's work, from the fast disk
+        Peer(dlg).m_decoder.WaitForWorkers(); // the first grid's work, from the fast disk
         CSimulatedDrive drive;
         for (auto _ : state) {
-            dlg.m_bAllLoaded = FALSE;
+            Peer(dlg).m_bAllLoaded = FALSE;
             dlg.LoadRoll(1);
             dlg.UpdateWindow();
         }
-        if (dlg.m_nPictures != kGridPictures || !dlg.m_bAllLoaded) {
+        if (dlg.RollPictureCount() != kGridPictures || !Peer(dlg).m_bAllLoaded) {
             state.SkipWithError("the grid was not drawn");
         }
     });
@@ -402,32 +403,33 @@ void Grid36DiscFloor(benchmark::State& state) {
 // "Next" in the enlarged view right after the picture shown was drawn, from the simulated
 // drive, while its neighbours are being read ahead, to the next picture drawn in full.
 void EnlargeNextDisc(benchmark::State& state) {
-    const std::int64_t standIn = CViewerDlg::s_nStandInPixels;
-    CViewerDlg::s_nStandInPixels = INT64_MAX; // the full picture, not its thumbnail first
+    const std::int64_t standIn = CViewerDlgPeer::s_nStandInPixels;
+    CViewerDlgPeer::s_nStandInPixels = INT64_MAX; // the full picture, not its thumbnail first
     RunViewer(FinisherDisc(), [&](CViewerDlg& dlg) {
-        dlg.m_decoder.WaitForWorkers(); // the first grid's work, from the fast disk
+        Peer(dlg).m_decoder.WaitForWorkers(); // the first grid's work, from the fast disk
         CSimulatedDrive drive;
         dlg.OnView();
         dlg.UpdateWindow();
         bool drawn = true;
-        int expected = dlg.m_nCurPicture;
+        int expected = Peer(dlg).m_nCurPicture;
         for (auto _ : state) {
             dlg.OnNext();
             dlg.UpdateWindow();
             state.PauseTiming();
             ++expected;
-            drawn = drawn && dlg.m_nCurPicture == expected && dlg.m_viewPicture.m_bLoaded &&
-                    !dlg.m_bStandIn &&
-                    dlg.m_viewPicture.m_strFile ==
-                        dlg.HiResPath(dlg.m_pictures[static_cast<std::size_t>(expected)].m_strFile);
+            drawn = drawn && Peer(dlg).m_nCurPicture == expected &&
+                    Peer(dlg).m_viewPicture.m_bLoaded && !Peer(dlg).m_bStandIn &&
+                    Peer(dlg).m_viewPicture.m_strFile ==
+                        dlg.HiResPath(
+                            Peer(dlg).m_pictures[static_cast<std::size_t>(expected)].m_strFile);
             state.ResumeTiming();
         }
-        dlg.m_decoder.Shutdown();
+        Peer(dlg).m_decoder.Shutdown();
         if (!drawn) {
             state.SkipWithError("the next picture was not drawn");
         }
     });
-    CViewerDlg::s_nStandInPixels = standIn;
+    CViewerDlgPeer::s_nStandInPixels = standIn;
 }
 
 // The drive's own time for the picture shown: one seek and one transfer of its HiRes file.

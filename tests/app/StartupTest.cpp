@@ -14,6 +14,7 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 #include "support/FixtureDisk.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerRun.h"
 
 namespace {
@@ -42,7 +43,7 @@ protected:
 
     static std::string Tip(CViewerDlg& dlg, int id) {
         std::string text;
-        dlg.m_toolTip.GetText(text, dlg.GetDlgItem(id));
+        Peer(dlg).m_toolTip.GetText(text, dlg.GetDlgItem(id));
         return text;
     }
 };
@@ -62,20 +63,20 @@ TEST_F(Startup, FillsTheScreenFindsOrderedRollsAndBindsTheirButtons) {
         CRect rc;
         dlg.GetWindowRect(&rc);
         EXPECT_EQ(rc, CRect(0, 0, 1024, 768));
-        EXPECT_EQ(dlg.m_rcMaxWindow, rc);
+        EXPECT_EQ(Peer(dlg).m_rcMaxWindow, rc);
         EXPECT_EQ(dlg.GetWindowText(), kApp + " Quillet");
 
-        ASSERT_EQ(dlg.m_nRolls, 3);
-        EXPECT_EQ(dlg.m_rolls[0].m_nNumber, 1);
-        EXPECT_EQ(dlg.m_rolls[1].m_nNumber, 2);
-        EXPECT_EQ(dlg.m_rolls[2].m_nNumber, 10);
-        EXPECT_EQ(dlg.m_nCurRoll, 1);
-        EXPECT_EQ(dlg.m_nPictures, 2);
-        EXPECT_EQ(std::filesystem::path(dlg.m_strRoot).filename(), "Images");
+        ASSERT_EQ(Peer(dlg).m_nRolls, 3);
+        EXPECT_EQ(Peer(dlg).m_rolls[0].m_nNumber, 1);
+        EXPECT_EQ(Peer(dlg).m_rolls[1].m_nNumber, 2);
+        EXPECT_EQ(Peer(dlg).m_rolls[2].m_nNumber, 10);
+        EXPECT_EQ(Peer(dlg).m_nCurRoll, 1);
+        EXPECT_EQ(dlg.RollPictureCount(), 2);
+        EXPECT_EQ(std::filesystem::path(Peer(dlg).m_strRoot).filename(), "Images");
 
         const int bound[] = {IDC_ROLL1, IDC_ROLL2, IDC_ROLL3};
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(dlg.m_rolls[static_cast<size_t>(i)].m_nButtonId, bound[i]);
+            EXPECT_EQ(Peer(dlg).m_rolls[static_cast<size_t>(i)].m_nButtonId, bound[i]);
             EXPECT_TRUE(dlg.GetDlgItem(bound[i])->IsWindowVisible());
         }
         EXPECT_EQ(Tip(dlg, IDC_ROLL2), "View images from Roll 2");
@@ -94,11 +95,13 @@ TEST_F(Startup, FillsTheScreenFindsOrderedRollsAndBindsTheirButtons) {
         // The shown window's frame takes its share of the screen; the resize lays out again.
         CRect client;
         dlg.GetClientRect(&client);
-        EXPECT_EQ(dlg.m_rcView,
+        EXPECT_EQ(Peer(dlg).m_rcView,
                   CRect(view.right + 8, view.bottom + 8, client.right, client.bottom));
         // Without a picture prepared the picture rectangle is empty, in the middle of the area.
-        EXPECT_EQ(dlg.m_rcPicture.left, dlg.m_rcView.left + dlg.m_rcView.Width() / 2);
-        EXPECT_EQ(dlg.m_rcPicture.top, dlg.m_rcView.top + dlg.m_rcView.Height() / 2);
+        EXPECT_EQ(Peer(dlg).m_rcPicture.left,
+                  Peer(dlg).m_rcView.left + Peer(dlg).m_rcView.Width() / 2);
+        EXPECT_EQ(Peer(dlg).m_rcPicture.top,
+                  Peer(dlg).m_rcView.top + Peer(dlg).m_rcView.Height() / 2);
 
         const auto& menu = dlg.GetSystemMenu(FALSE)->Items();
         ASSERT_FALSE(menu.empty());
@@ -115,15 +118,15 @@ TEST_F(Startup, OneRollHidesEveryRollButtonAndLiftsTheCommandButtons) {
     CFixtureDisk disk;
     disk.Roll(4, 1);
     const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
-        EXPECT_EQ(dlg.m_nRolls, 1);
-        EXPECT_EQ(dlg.m_nCurRoll, 4);
+        EXPECT_EQ(Peer(dlg).m_nRolls, 1);
+        EXPECT_EQ(Peer(dlg).m_nCurRoll, 4);
         EXPECT_FALSE(dlg.GetDlgItem(IDC_ROLL1)->IsWindowVisible());
         // The "View" button now stands where the roll row was; so does the picture area's top.
         const CRect roll = ClientRectOf(dlg, IDC_ROLL1);
         const CRect view = ClientRectOf(dlg, IDC_VIEW);
         EXPECT_EQ(view.top, roll.top);
         EXPECT_EQ(ClientRectOf(dlg, 2).left, view.left);
-        EXPECT_EQ(dlg.m_rcView.top, view.bottom + 8);
+        EXPECT_EQ(Peer(dlg).m_rcView.top, view.bottom + 8);
         dlg.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL);
@@ -153,7 +156,7 @@ TEST_F(Startup, ExitWaitsForTheFirstThumbnailsThenEnds) {
     CViewerDlg dlg;
     PostTestAction([&] {
         TestKey(&dlg, VK_ESCAPE);
-        EXPECT_TRUE(dlg.m_bExitPending);
+        EXPECT_TRUE(Peer(dlg).m_bExitPending);
         EXPECT_NE(dlg.m_hWnd, nullptr);
         TestClick(dlg.GetDlgItem(IDC_EXIT), {3, 3});
     });
@@ -167,12 +170,12 @@ TEST_F(Startup, EightBitDisplayTakesThePaletteAndBlacksOutAtExit) {
     CCurrentDirectory here(disk.Path());
     CViewerDlg dlg;
     PostTestAction([&] {
-        EXPECT_FALSE(dlg.m_bTrueColorDisplay);
-        EXPECT_NE(dlg.m_pDisplayPalette, nullptr);
-        dlg.m_bAllLoaded = TRUE;
+        EXPECT_FALSE(Peer(dlg).m_bTrueColorDisplay);
+        EXPECT_NE(Peer(dlg).m_pDisplayPalette, nullptr);
+        Peer(dlg).m_bAllLoaded = TRUE;
         dlg.UpdateWindow();
         TestKey(&dlg, VK_ESCAPE);
-        EXPECT_EQ(dlg.m_pDisplayPalette, nullptr);
+        EXPECT_EQ(Peer(dlg).m_pDisplayPalette, nullptr);
         EXPECT_EQ(TestGetPixel(&dlg, 500, 500), RGB(0, 0, 0));
         EXPECT_EQ(TestGetPixel(&dlg, 5, 5), RGB(0, 0, 0));
     });
@@ -192,7 +195,7 @@ TEST_F(Startup, MaximiseIsIgnoredAtTheStartRectangleAndRestoresItLater) {
         dlg.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
         CRect rc;
         dlg.GetWindowRect(&rc);
-        EXPECT_EQ(rc, dlg.m_rcMaxWindow);
+        EXPECT_EQ(rc, Peer(dlg).m_rcMaxWindow);
         EXPECT_TRUE(dlg.IsZoomed());
         dlg.EndDialog(IDCANCEL);
     });
@@ -211,13 +214,13 @@ TEST_F(Startup, AsksForTheMaximisedWindowAndLaysOutFromTheRectangleItIsGiven) {
             CRect rc;
             dlg.GetWindowRect(&rc);
             EXPECT_EQ(rc, area);
-            EXPECT_EQ(dlg.m_rcMaxWindow, area);
+            EXPECT_EQ(Peer(dlg).m_rcMaxWindow, area);
             CRect client;
             dlg.GetClientRect(&client);
-            EXPECT_EQ(dlg.m_rcView.right, client.right);
-            EXPECT_EQ(dlg.m_rcView.bottom, client.bottom);
-            ASSERT_FALSE(dlg.m_cellRects.empty());
-            EXPECT_LE(dlg.m_cellRects.back().bottom, client.bottom);
+            EXPECT_EQ(Peer(dlg).m_rcView.right, client.right);
+            EXPECT_EQ(Peer(dlg).m_rcView.bottom, client.bottom);
+            ASSERT_FALSE(Peer(dlg).m_cellRects.empty());
+            EXPECT_LE(Peer(dlg).m_cellRects.back().bottom, client.bottom);
             // At the rectangle given, the maximise command changes nothing.
             dlg.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
             dlg.GetWindowRect(&rc);
@@ -247,11 +250,11 @@ TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
     disk.Roll(1, 1);
     ScriptHelpOpener(true);
     const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
-        EXPECT_FALSE(dlg.m_bHelpFile); // no help file beside the test program
+        EXPECT_FALSE(Peer(dlg).m_bHelpFile); // no help file beside the test program
         TestClick(dlg.GetDlgItem(IDC_HELP_BUTTON), {3, 3});
         TestKey(&dlg, VK_F1);
         EXPECT_TRUE(RecordedHelpFiles().empty());
-        dlg.m_bHelpFile = true;
+        Peer(dlg).m_bHelpFile = true;
         TestKey(&dlg, VK_F1);
         TestClick(dlg.GetDlgItem(IDC_HELP_BUTTON), {3, 3});
         ASSERT_EQ(RecordedHelpFiles().size(), 2u);

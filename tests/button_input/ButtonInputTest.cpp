@@ -9,6 +9,7 @@
 #include "platform/TestSeams.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "support/ViewerDlgPeer.h"
 
 namespace {
 
@@ -29,13 +30,13 @@ TEST_F(ButtonInput, ADoubleClickOnAButtonRunsItsCommandOnce) {
     const Case cases[] = {
         {"Next moves one picture", IDC_NEXT,
          [](CViewerDlg& dlg) {
-             EXPECT_EQ(dlg.m_nCurPicture, 1);
-             EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+             EXPECT_EQ(Peer(dlg).m_nCurPicture, 1);
+             EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
          }},
         {"View returns to the grid and stays there", IDC_VIEW,
-         [](CViewerDlg& dlg) { EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid); }},
+         [](CViewerDlg& dlg) { EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid); }},
         {"R-L turns a quarter", IDC_ROTATE_LEFT,
-         [](CViewerDlg& dlg) { EXPECT_EQ(dlg.m_pictures[0].m_nRotation, 90); }},
+         [](CViewerDlg& dlg) { EXPECT_EQ(Peer(dlg).m_pictures[0].m_nRotation, 90); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,8 +50,9 @@ TEST_F(ButtonInput, ADoubleClickOnAButtonRunsItsCommandOnce) {
             // A single click afterwards still clicks, once.
             TestClick(dlg.GetDlgItem(IDC_ROTATE_RIGHT), {5, 5});
             dlg.UpdateWindow();
-            EXPECT_EQ(dlg.m_pictures[static_cast<std::size_t>(dlg.m_nCurPicture)].m_nRotation,
-                      c.id == IDC_ROTATE_LEFT ? 0 : -90);
+            EXPECT_EQ(
+                Peer(dlg).m_pictures[static_cast<std::size_t>(Peer(dlg).m_nCurPicture)].m_nRotation,
+                c.id == IDC_ROTATE_LEFT ? 0 : -90);
         });
     }
 }
@@ -64,10 +66,10 @@ TEST_F(ButtonInput, SpaceClicksTheFocusedButtonOnceOnRelease) {
         // A tap, then a key held through five repeats: one picture each.
         for (int presses : {1, 6}) {
             SCOPED_TRACE(presses);
-            const int before = dlg.m_nCurPicture;
+            const int before = Peer(dlg).m_nCurPicture;
             TestKeyHeld(next, VK_SPACE, presses);
             dlg.UpdateWindow();
-            EXPECT_EQ(dlg.m_nCurPicture, before + 1);
+            EXPECT_EQ(Peer(dlg).m_nCurPicture, before + 1);
         }
     });
 }
@@ -78,7 +80,7 @@ TEST_F(ButtonInput, TheDragMarksWhiteLinesEndWithTheBlackOnes) {
     Run(disk, [](CViewerDlg& dlg) {
         OpenEnlarged(dlg, 0);
         ClickButton(dlg, IDC_ZOOM_IN);
-        const CPoint c = Centre(dlg.m_rcPicture);
+        const CPoint c = Centre(Peer(dlg).m_rcPicture);
         struct Pixel {
             int dx, dy;
             COLORREF color; // kProbe: left as it was
@@ -97,7 +99,7 @@ TEST_F(ButtonInput, TheDragMarksWhiteLinesEndWithTheBlackOnes) {
             PutProbe(dlg, {c.x + p.dx, c.y + p.dy}, kProbe);
         }
         TestMouseDown(&dlg, c);
-        ASSERT_TRUE(dlg.m_bDragging);
+        ASSERT_TRUE(Peer(dlg).m_bDragging);
         for (const Pixel& p : pixels) {
             EXPECT_EQ(TestGetPixel(&dlg, c.x + p.dx, c.y + p.dy), p.color)
                 << "at (" << p.dx << ", " << p.dy << ")";

@@ -11,6 +11,7 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 #include "support/MainWindowFixture.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerHarness.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(ButtonBar, OneRollOrNoneLiftsTheCommandButtonsAndThePictureArea) {
         Run(disk, [&](CViewerDlg& dlg) {
             for (int id : kCommandIds)
                 places[id] = ClientRectOf(dlg, id);
-            rcView = dlg.m_rcView;
+            rcView = Peer(dlg).m_rcView;
             rcRollRow = ClientRectOf(dlg, IDC_ROLL1);
         });
     }
@@ -56,7 +57,7 @@ TEST_F(ButtonBar, OneRollOrNoneLiftsTheCommandButtonsAndThePictureArea) {
         else
             disk.Picture("Images/a.jpg", 96, 64);
         Run(disk, [&](CViewerDlg& dlg) {
-            EXPECT_EQ(dlg.m_nRolls, c.nRolls);
+            EXPECT_EQ(Peer(dlg).m_nRolls, c.nRolls);
             for (int id : kCommandIds) {
                 CRect expected = places[id];
                 expected.OffsetRect(0, dy);
@@ -64,8 +65,8 @@ TEST_F(ButtonBar, OneRollOrNoneLiftsTheCommandButtonsAndThePictureArea) {
             }
             for (int id : kRollButtonIds)
                 EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
-            EXPECT_EQ(dlg.m_rcView.top, rcView.top + dy);
-            EXPECT_EQ(dlg.m_rcView.left, rcView.left);
+            EXPECT_EQ(Peer(dlg).m_rcView.top, rcView.top + dy);
+            EXPECT_EQ(Peer(dlg).m_rcView.left, rcView.left);
         });
     }
 }
@@ -74,7 +75,7 @@ TEST_F(ButtonBar, RollLabelsOneDigitFurtherRightCurrentRollInRed) {
     CFixtureDisk disk;
     disk.Roll(7, 1).Roll(12, 1);
     Run(disk, [](CViewerDlg& dlg) {
-        ASSERT_EQ(dlg.m_nCurRoll, 7);
+        ASSERT_EQ(Peer(dlg).m_nCurRoll, 7);
         const ButtonComparison seven = CompareButton(dlg.GetDlgItem(IDC_ROLL1), IDB_ROLL);
         const ButtonComparison twelve = CompareButton(dlg.GetDlgItem(IDC_ROLL2), IDB_ROLL);
         ASSERT_GT(seven.nDifferent, 0);
@@ -96,12 +97,12 @@ TEST_F(ButtonBar, HelpButtonIsBlackWithoutAHelpFile) {
     CFixtureDisk disk;
     disk.Roll(1, 1);
     Run(disk, [](CViewerDlg& dlg) {
-        ASSERT_FALSE(dlg.m_bHelpFile);
+        ASSERT_FALSE(Peer(dlg).m_bHelpFile);
         CWnd* help = dlg.GetDlgItem(IDC_HELP_BUTTON);
         EXPECT_TRUE(help->IsWindowVisible());
         EXPECT_TRUE(ButtonAllBlack(help));
         EXPECT_EQ(Tip(dlg, IDC_HELP_BUTTON), "Help");
-        dlg.m_bHelpFile = true;
+        Peer(dlg).m_bHelpFile = true;
         dlg.DrawButton(IDC_HELP_BUTTON, FALSE, nullptr);
         const ButtonComparison drawn = CompareButton(help, IDB_HELP);
         EXPECT_EQ(drawn.nDifferent, 0);
@@ -117,14 +118,14 @@ TEST_F(ButtonBar, ViewAndPlayShowTheBitmapOfTheirMode) {
         CWnd* play = dlg.GetDlgItem(IDC_PLAY);
         EXPECT_EQ(CompareButton(view, IDB_VIEW).nDifferent, 0);
         EXPECT_EQ(CompareButton(play, IDB_PLAY).nDifferent, 0);
-        dlg.m_nViewMode = ViewMode::Enlarged;
-        dlg.m_bSlideShow = TRUE;
+        Peer(dlg).m_nViewMode = ViewMode::Enlarged;
+        Peer(dlg).m_bSlideShow = TRUE;
         dlg.DrawButton(IDC_VIEW, FALSE, nullptr);
         dlg.DrawButton(IDC_PLAY, FALSE, nullptr);
         EXPECT_EQ(CompareButton(view, IDB_THUMBNAILS).nDifferent, 0);
         EXPECT_EQ(CompareButton(play, IDB_STOP).nDifferent, 0);
-        dlg.m_nViewMode = ViewMode::Grid;
-        dlg.m_bSlideShow = FALSE;
+        Peer(dlg).m_nViewMode = ViewMode::Grid;
+        Peer(dlg).m_bSlideShow = FALSE;
     });
 }
 
@@ -134,7 +135,7 @@ TEST_F(ButtonBar, PressReleasedOutsideEveryButtonKeepsThePressedLook) {
     Run(disk, [](CViewerDlg& dlg) {
         CWnd* turn = dlg.GetDlgItem(IDC_ROTATE_LEFT);
         TestMouseDown(turn, {3, 3});
-        EXPECT_EQ(dlg.m_nPressedButton, IDC_ROTATE_LEFT);
+        EXPECT_EQ(Peer(dlg).m_nPressedButton, IDC_ROTATE_LEFT);
         // Pressed: the bitmap two pixels down and right, black above and left of it.
         ButtonComparison pressed = CompareButton(turn, 140, 2, 2);
         EXPECT_EQ(pressed.nDifferent, 0);
@@ -142,12 +143,12 @@ TEST_F(ButtonBar, PressReleasedOutsideEveryButtonKeepsThePressedLook) {
 
         // Dragged off into the picture area and released there: no command, still pressed.
         const CRect rcTurn = ClientRectOf(dlg, IDC_ROTATE_LEFT);
-        const POINT outside{dlg.m_rcView.left + 200 - rcTurn.left,
-                            dlg.m_rcView.top + 200 - rcTurn.top};
+        const POINT outside{Peer(dlg).m_rcView.left + 200 - rcTurn.left,
+                            Peer(dlg).m_rcView.top + 200 - rcTurn.top};
         TestMouseMove(turn, outside, true);
         TestMouseUp(turn, outside);
-        EXPECT_EQ(dlg.m_nPressedButton, IDC_ROTATE_LEFT);
-        EXPECT_EQ(dlg.m_pictures[0].m_nRotation, 0);
+        EXPECT_EQ(Peer(dlg).m_nPressedButton, IDC_ROTATE_LEFT);
+        EXPECT_EQ(Peer(dlg).m_pictures[0].m_nRotation, 0);
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
         EXPECT_EQ(CompareButton(turn, 140, 2, 2).nDifferent, 0);
@@ -155,7 +156,7 @@ TEST_F(ButtonBar, PressReleasedOutsideEveryButtonKeepsThePressedLook) {
 
         // A release over any button ends it.
         TestMouseUp(dlg.GetDlgItem(IDC_CLIPBOARD), {3, 3});
-        EXPECT_EQ(dlg.m_nPressedButton, 0);
+        EXPECT_EQ(Peer(dlg).m_nPressedButton, 0);
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
         EXPECT_EQ(CompareButton(turn, IDB_ROTATE_LEFT).nDifferent, 0);
@@ -184,7 +185,7 @@ TEST_F(ButtonBar, ViewModeButtonsAndTheirTips) {
     Run(disk, [&](CViewerDlg& dlg) {
         for (const Step& step : steps) {
             SCOPED_TRACE(step.mode ? static_cast<int>(*step.mode) : 0);
-            dlg.m_pictures[0].m_bHidden = step.bHidden ? 1 : 0;
+            Peer(dlg).m_pictures[0].m_bHidden = step.bHidden ? 1 : 0;
             if (step.mode)
                 dlg.SetViewModeButtons(*step.mode);
             for (int id : kCommandIds) {
@@ -216,12 +217,12 @@ TEST_F(ButtonBar, ArrowKeysChangeTheIntervalOnlyWhileTheShowRuns) {
     disk.Roll(1, 2);
     Run(disk, [&](CViewerDlg& dlg) {
         for (const Case& c : cases) {
-            dlg.m_nSlideInterval = c.nStart;
-            dlg.m_bSlideShow = c.bRunning;
+            Peer(dlg).m_nSlideInterval = c.nStart;
+            Peer(dlg).m_bSlideShow = c.bRunning;
             TestKey(&dlg, c.vk);
-            EXPECT_EQ(dlg.m_nSlideInterval, c.nExpected) << c.nStart << " " << c.vk;
+            EXPECT_EQ(Peer(dlg).m_nSlideInterval, c.nExpected) << c.nStart << " " << c.vk;
         }
-        dlg.m_bSlideShow = FALSE;
+        Peer(dlg).m_bSlideShow = FALSE;
     });
 }
 
@@ -236,10 +237,11 @@ TEST_F(ButtonBar, LogoSitsRightOfTheLastRollButton) {
         CFixtureDisk disk;
         disk.Roll(1, 1).Roll(2, 1).Logo(64, 32);
         Run(disk, [&](CViewerDlg& dlg) {
-            ASSERT_TRUE(dlg.m_logo.m_bLoaded);
+            ASSERT_TRUE(Peer(dlg).m_logo.m_bLoaded);
             const CRect last = ClientRectOf(dlg, IDC_ROLL12); // hidden, but in its place
             const int gap = last.Width() * c.nGapPerWidth4 / 4;
-            EXPECT_EQ(dlg.m_rcLogo, CRect(last.right + gap, 5, last.right + gap + 64, 5 + 32));
+            EXPECT_EQ(Peer(dlg).m_rcLogo,
+                      CRect(last.right + gap, 5, last.right + gap + 64, 5 + 32));
         });
     }
 }
@@ -253,46 +255,46 @@ TEST_F(ButtonBar, ResizingLaysOutThePictureAreaGridAndPanAgain) {
         dlg.SetWindowPos(nullptr, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOMOVE);
         CRect client;
         dlg.GetClientRect(&client);
-        EXPECT_EQ(dlg.m_rcView, CRect(rcViewButton.right + 8, rcViewButton.bottom + 8, client.right,
-                                      client.bottom));
+        EXPECT_EQ(Peer(dlg).m_rcView, CRect(rcViewButton.right + 8, rcViewButton.bottom + 8,
+                                            client.right, client.bottom));
         // The buttons stay where they are.
         EXPECT_EQ(ClientRectOf(dlg, IDC_VIEW), rcViewButton);
-        ASSERT_EQ(dlg.m_cellRects.size(), 6u);
-        for (const CRect& cell : dlg.m_cellRects) {
-            EXPECT_GE(cell.left, dlg.m_rcView.left);
-            EXPECT_LE(cell.right, dlg.m_rcView.right);
-            EXPECT_GE(cell.top, dlg.m_rcView.top);
-            EXPECT_LE(cell.bottom, dlg.m_rcView.bottom);
+        ASSERT_EQ(Peer(dlg).m_cellRects.size(), 6u);
+        for (const CRect& cell : Peer(dlg).m_cellRects) {
+            EXPECT_GE(cell.left, Peer(dlg).m_rcView.left);
+            EXPECT_LE(cell.right, Peer(dlg).m_rcView.right);
+            EXPECT_GE(cell.top, Peer(dlg).m_rcView.top);
+            EXPECT_LE(cell.bottom, Peer(dlg).m_rcView.bottom);
         }
 
         // Narrower than the button bar: no picture area, no boxes, the buttons unmoved.
         dlg.SetWindowPos(nullptr, 0, 0, rcViewButton.right, 300, SWP_NOZORDER | SWP_NOMOVE);
         dlg.UpdateWindow();
-        EXPECT_TRUE(dlg.m_rcView.IsRectEmpty());
-        EXPECT_TRUE(dlg.m_cellRects.empty());
+        EXPECT_TRUE(Peer(dlg).m_rcView.IsRectEmpty());
+        EXPECT_TRUE(Peer(dlg).m_cellRects.empty());
         EXPECT_EQ(ClientRectOf(dlg, IDC_VIEW), rcViewButton);
         dlg.SetWindowPos(nullptr, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOMOVE);
         dlg.UpdateWindow();
-        EXPECT_EQ(dlg.m_cellRects.size(), 6u);
+        EXPECT_EQ(Peer(dlg).m_cellRects.size(), 6u);
 
         // In the enlarged view the pan follows the picture's new size.
         TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-        ASSERT_TRUE(dlg.m_viewPicture.m_bLoaded);
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+        ASSERT_TRUE(Peer(dlg).m_viewPicture.m_bLoaded);
         ClickButton(dlg, IDC_ZOOM_IN);
         ClickButton(dlg, IDC_ZOOM_IN);
-        dlg.m_viewPicture.m_nPanX = 40;
-        dlg.m_viewPicture.m_nPanY = -20;
+        Peer(dlg).m_viewPicture.m_nPanX = 40;
+        Peer(dlg).m_viewPicture.m_nPanY = -20;
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
-        const CRect rcOld = dlg.m_rcPicture;
+        const CRect rcOld = Peer(dlg).m_rcPicture;
         const CPoint cornerOld = QuadrantCornerShown(dlg);
         ASSERT_GT(cornerOld.x, rcOld.left);
         ASSERT_GT(cornerOld.y, rcOld.top);
         dlg.SetWindowPos(nullptr, 0, 0, 1000, 740, SWP_NOZORDER | SWP_NOMOVE);
         dlg.UpdateWindow();
-        const CRect rcNew = dlg.m_rcPicture;
+        const CRect rcNew = Peer(dlg).m_rcPicture;
         ASSERT_NE(rcNew.Width(), rcOld.Width());
         // The point of the picture at a given place of its frame stays there as the frame grows.
         const CPoint cornerNew = QuadrantCornerShown(dlg);

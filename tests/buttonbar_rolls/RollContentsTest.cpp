@@ -9,6 +9,7 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 #include "support/MainWindowFixture.h"
+#include "support/ViewerDlgPeer.h"
 
 namespace {
 
@@ -22,16 +23,16 @@ TEST_F(RollContents, ListsLoResInNameOrderWithoutSidePicturesAndFindsTheHiResTwi
         disk.Picture(std::string("Images/Roll1/LoRes/") + name, 96, 64);
     disk.Picture("Images/Roll1/HiRes/a.jpg", 192, 128).Roll(2, 1);
     Run(disk, [&](CViewerDlg& dlg) {
-        EXPECT_EQ(dlg.m_nCurRoll, 1);
+        EXPECT_EQ(Peer(dlg).m_nCurRoll, 1);
         EXPECT_EQ(PictureNames(dlg), (std::vector<std::string>{"a.jpg", "B.jpg", "c.jpg"}));
-        EXPECT_EQ(dlg.m_nPictures, 3);
-        EXPECT_EQ(dlg.m_strRollDir, disk.RollPath(1));
-        EXPECT_EQ(dlg.m_strPictureDir, disk.RollPath(1) + "/LoRes");
-        EXPECT_EQ(dlg.m_strHiResDir, disk.RollPath(1) + "/HiRes");
-        EXPECT_EQ(dlg.m_cellRects.size(), 3u);
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
-        EXPECT_EQ(dlg.m_nCurPicture, 0);
-        for (const CPicture& picture : dlg.m_pictures) {
+        EXPECT_EQ(dlg.RollPictureCount(), 3);
+        EXPECT_EQ(Peer(dlg).m_strRollDir, disk.RollPath(1));
+        EXPECT_EQ(Peer(dlg).m_strPictureDir, disk.RollPath(1) + "/LoRes");
+        EXPECT_EQ(Peer(dlg).m_strHiResDir, disk.RollPath(1) + "/HiRes");
+        EXPECT_EQ(Peer(dlg).m_cellRects.size(), 3u);
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 0);
+        for (const CPicture& picture : Peer(dlg).m_pictures) {
             EXPECT_EQ(picture.m_dZoom, 1.0);
             EXPECT_FALSE(picture.m_bModified);
         }
@@ -62,8 +63,8 @@ TEST_F(RollContents, SavedStatesComeFromTheRollsSection) {
                 disk.Picture("Images/" + CFixtureDisk::PictureName(k), 96, 64, k);
         disk.ImgData(c.ini);
         Run(disk, [&](CViewerDlg& dlg) {
-            ASSERT_EQ(dlg.m_nPictures, 3);
-            const CPicture& restored = dlg.m_pictures[1];
+            ASSERT_EQ(dlg.RollPictureCount(), 3);
+            const CPicture& restored = Peer(dlg).m_pictures[1];
             EXPECT_DOUBLE_EQ(restored.m_dZoom, 1.5);
             EXPECT_EQ(restored.m_nPanX, 10);
             EXPECT_EQ(restored.m_nPanY, -5);
@@ -71,8 +72,8 @@ TEST_F(RollContents, SavedStatesComeFromTheRollsSection) {
             EXPECT_EQ(restored.m_strSavedState, kLine);
             EXPECT_FALSE(restored.m_bModified);
             for (int i : {0, 2}) {
-                EXPECT_EQ(dlg.m_pictures[i].m_dZoom, 1.0);
-                EXPECT_FALSE(dlg.m_pictures[i].m_bHidden);
+                EXPECT_EQ(Peer(dlg).m_pictures[i].m_dZoom, 1.0);
+                EXPECT_FALSE(Peer(dlg).m_pictures[i].m_bHidden);
             }
         });
     }
@@ -85,17 +86,17 @@ TEST_F(RollContents, RollWithoutPicturesShows144AndTheOldRollStays) {
         // Shown enlarged: the failed switch leaves the view as it is, too.
         TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
         TestClick(dlg.GetDlgItem(IDC_ROLL2), {3, 3});
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         const MessageBoxCall& box = RecordedMessageBoxes()[0];
         EXPECT_EQ(box.text, "No images found in this directory:\n\n" + disk.RollPath(2));
         EXPECT_EQ(box.icon, MbIcon::Stop);
         EXPECT_EQ(box.buttons, MbButtons::Ok);
-        EXPECT_EQ(dlg.m_nCurRoll, 1);
-        EXPECT_EQ(dlg.m_nPictures, 2);
-        EXPECT_EQ(dlg.m_strPictureDir, disk.RollPath(1) + "/LoRes");
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        EXPECT_EQ(Peer(dlg).m_nCurRoll, 1);
+        EXPECT_EQ(dlg.RollPictureCount(), 2);
+        EXPECT_EQ(Peer(dlg).m_strPictureDir, disk.RollPath(1) + "/LoRes");
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
         dlg.UpdateWindow();
         EXPECT_TRUE(CompareButton(dlg.GetDlgItem(IDC_ROLL1), IDB_ROLL).bRedInk);
         EXPECT_FALSE(CompareButton(dlg.GetDlgItem(IDC_ROLL2), IDB_ROLL).bRedInk);
@@ -112,8 +113,8 @@ TEST_F(RollContents, VanishedRollFolderShows143AndTheOldRollStays) {
         EXPECT_EQ(RecordedMessageBoxes()[0].text,
                   "This directory does not exist:\n\n" + disk.RollPath(2));
         EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Stop);
-        EXPECT_EQ(dlg.m_nCurRoll, 1);
-        EXPECT_EQ(dlg.m_nPictures, 2);
-        EXPECT_EQ(dlg.m_strRollDir, disk.RollPath(1));
+        EXPECT_EQ(Peer(dlg).m_nCurRoll, 1);
+        EXPECT_EQ(dlg.RollPictureCount(), 2);
+        EXPECT_EQ(Peer(dlg).m_strRollDir, disk.RollPath(1));
     });
 }

@@ -8,6 +8,7 @@
 #include "resources/Resources.h"
 #include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
+#include "support/ViewerDlgPeer.h"
 
 namespace {
 
@@ -40,28 +41,28 @@ TEST_F(RollSwitch, SaveQuestionCancelKeepsNoDiscardsYesSaves) {
         ScriptMessageBoxes({c.nAnswer});
         Run(disk, [&](CViewerDlg& dlg) {
             TestClick(dlg.GetDlgItem(IDC_ROTATE_LEFT), {3, 3}); // turns the selected thumbnail
-            ASSERT_TRUE(dlg.m_pictures[0].m_bModified);
-            ASSERT_EQ(dlg.m_pictures[0].m_nRotation, 90);
+            ASSERT_TRUE(Peer(dlg).m_pictures[0].m_bModified);
+            ASSERT_EQ(Peer(dlg).m_pictures[0].m_nRotation, 90);
             TestClick(dlg.GetDlgItem(IDC_ROLL2), {3, 3});
             ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
             EXPECT_EQ(RecordedMessageBoxes()[0].text, kSaveQuestion);
             EXPECT_EQ(RecordedMessageBoxes()[0].icon, MbIcon::Question);
-            EXPECT_EQ(dlg.m_nCurRoll, c.nRollAfter);
+            EXPECT_EQ(Peer(dlg).m_nCurRoll, c.nRollAfter);
             dlg.UpdateWindow();
             EXPECT_EQ(LabelRed(dlg, IDC_ROLL1), c.nRollAfter == 1);
             EXPECT_EQ(LabelRed(dlg, IDC_ROLL2), c.nRollAfter == 2);
             if (c.nRollAfter == 1) {
-                EXPECT_TRUE(dlg.m_pictures[0].m_bModified);
-                EXPECT_EQ(dlg.m_nPictures, 2);
+                EXPECT_TRUE(Peer(dlg).m_pictures[0].m_bModified);
+                EXPECT_EQ(dlg.RollPictureCount(), 2);
             } else {
-                EXPECT_EQ(dlg.m_nPictures, 3);
-                EXPECT_TRUE(dlg.m_pictures[2].m_bHidden); // its own saved state
+                EXPECT_EQ(dlg.RollPictureCount(), 3);
+                EXPECT_TRUE(Peer(dlg).m_pictures[2].m_bHidden); // its own saved state
                 // Back to roll 1: nothing is modified now, so no question.
                 TestClick(dlg.GetDlgItem(IDC_ROLL1), {3, 3});
                 EXPECT_EQ(RecordedMessageBoxes().size(), 1u);
-                EXPECT_EQ(dlg.m_nCurRoll, 1);
+                EXPECT_EQ(Peer(dlg).m_nCurRoll, 1);
             }
-            EXPECT_EQ(dlg.m_pictures[0].m_nRotation, c.nRotationWhenBack);
+            EXPECT_EQ(Peer(dlg).m_pictures[0].m_nRotation, c.nRotationWhenBack);
         });
         const std::string after = ReadWholeFile(disk.RootPath() + "/ImgData.ini");
         if (c.nAnswer == IDYES) {
@@ -79,11 +80,11 @@ TEST_F(RollSwitch, CurrentRollsButtonDoesNothingNotEvenTheQuestion) {
     disk.Roll(1, 2).Roll(2, 2);
     Run(disk, [](CViewerDlg& dlg) {
         TestClick(dlg.GetDlgItem(IDC_ROTATE_LEFT), {3, 3});
-        dlg.m_nCurPicture = 1;
+        Peer(dlg).m_nCurPicture = 1;
         TestClick(dlg.GetDlgItem(IDC_ROLL1), {3, 3});
         EXPECT_TRUE(RecordedMessageBoxes().empty());
-        EXPECT_EQ(dlg.m_nCurPicture, 1);
-        EXPECT_TRUE(dlg.m_pictures[0].m_bModified);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 1);
+        EXPECT_TRUE(Peer(dlg).m_pictures[0].m_bModified);
     });
 }
 
@@ -91,16 +92,16 @@ TEST_F(RollSwitch, FromTheEnlargedViewToTheNewRollsGridAtItsFirstPicture) {
     CFixtureDisk disk;
     disk.Roll(1, 3).Roll(2, 2);
     Run(disk, [](CViewerDlg& dlg) {
-        dlg.m_nCurPicture = 2;
+        Peer(dlg).m_nCurPicture = 2;
         TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
         ASSERT_TRUE(dlg.GetDlgItem(IDC_NEXT)->IsWindowVisible());
         TestClick(dlg.GetDlgItem(IDC_ROLL2), {3, 3});
         EXPECT_TRUE(RecordedMessageBoxes().empty());
-        EXPECT_EQ(dlg.m_nCurRoll, 2);
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
-        EXPECT_EQ(dlg.m_nCurPicture, 0);
+        EXPECT_EQ(Peer(dlg).m_nCurRoll, 2);
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 0);
         EXPECT_FALSE(dlg.GetDlgItem(IDC_NEXT)->IsWindowVisible());
         EXPECT_EQ(Tip(dlg, IDC_VIEW), "Enlarge the selected image");
         dlg.UpdateWindow();
@@ -116,16 +117,16 @@ TEST_F(RollSwitch, EnlargedCopyIsDecodedAgainAfterDiscardedChanges) {
     Run(disk, [](CViewerDlg& dlg) {
         TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
-        const int nWidth = dlg.m_viewPicture.m_image.Width();
+        const int nWidth = Peer(dlg).m_viewPicture.m_image.Width();
         TestClick(dlg.GetDlgItem(IDC_ROTATE_LEFT), {3, 3}); // turn the enlarged picture
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_viewPicture.m_nRotation, 90);
+        ASSERT_EQ(Peer(dlg).m_viewPicture.m_nRotation, 90);
         TestClick(dlg.GetDlgItem(IDC_ROLL2), {3, 3}); // leave the roll, discarding the turn
         TestClick(dlg.GetDlgItem(IDC_ROLL1), {3, 3});
-        ASSERT_EQ(dlg.m_nCurRoll, 1);
+        ASSERT_EQ(Peer(dlg).m_nCurRoll, 1);
         TestClick(dlg.GetDlgItem(IDC_VIEW), {3, 3});
         dlg.UpdateWindow();
-        EXPECT_EQ(dlg.m_viewPicture.m_nRotation, 0);
-        EXPECT_EQ(dlg.m_viewPicture.m_image.Width(), nWidth);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nRotation, 0);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_image.Width(), nWidth);
     });
 }

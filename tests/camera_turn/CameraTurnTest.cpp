@@ -11,6 +11,7 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 #include "support/ExifBlock.h"
+#include "support/ViewerDlgPeer.h"
 #include "util/PathUtil.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(CameraTurnTest, EachPictureShowsAsItsTagAsksAndLeavingAsksNothing) {
         TaggedPicture(disk, ++k, c.loResTag, c.hiResTag);
     }
     Run(disk, [&](CViewerDlg& dlg) {
-        ASSERT_EQ(dlg.m_nPictures, k);
+        ASSERT_EQ(dlg.RollPictureCount(), k);
         for (int i = 0; i < k; ++i) {
             SCOPED_TRACE(cases[i].name);
             EXPECT_TRUE(ThumbnailShows(dlg, i, cases[i].shown));
@@ -84,10 +85,10 @@ TEST_F(CameraTurnTest, EachPictureShowsAsItsTagAsksAndLeavingAsksNothing) {
             SCOPED_TRACE(cases[i].name);
             OpenEnlarged(dlg, i);
             EXPECT_TRUE(EnlargedShows(dlg, cases[i].shown));
-            EXPECT_EQ(MarkerAt(Backing(dlg), dlg.m_rcPicture.left, dlg.m_rcPicture.top,
-                               dlg.m_rcPicture.Width(), dlg.m_rcPicture.Height()),
+            EXPECT_EQ(MarkerAt(Backing(dlg), Peer(dlg).m_rcPicture.left, Peer(dlg).m_rcPicture.top,
+                               Peer(dlg).m_rcPicture.Width(), Peer(dlg).m_rcPicture.Height()),
                       i + 1);
-            CPicture& picture = dlg.m_pictures[static_cast<std::size_t>(i)];
+            CPicture& picture = Peer(dlg).m_pictures[static_cast<std::size_t>(i)];
             EXPECT_EQ(picture.FormatState(), StateLine(cases[i].rotation));
             EXPECT_FALSE(picture.m_bModified);
         }
@@ -130,11 +131,11 @@ TEST_F(CameraTurnTest, ReloadBringsBackTheTagsTurnAndResetKeepsTheTurn) {
         ClickButton(dlg, IDC_ZOOM_IN);
         ClickButton(dlg, IDC_RESET);
         EXPECT_TRUE(EnlargedShows(dlg, Turn::None)) << "Reset: zoom and pan only";
-        EXPECT_TRUE(dlg.m_pictures[0].m_bModified);
+        EXPECT_TRUE(Peer(dlg).m_pictures[0].m_bModified);
 
         ClickButton(dlg, IDC_RELOAD);
         EXPECT_TRUE(EnlargedShows(dlg, Turn::Right));
-        EXPECT_FALSE(dlg.m_pictures[0].m_bModified);
+        EXPECT_FALSE(Peer(dlg).m_pictures[0].m_bModified);
         ClickButton(dlg, IDC_VIEW);
         EXPECT_TRUE(ThumbnailShows(dlg, 0, Turn::Right));
     });

@@ -23,6 +23,7 @@
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "support/FixtureDisk.h"
+#include "support/ViewerDlgPeer.h"
 
 namespace {
 
@@ -103,9 +104,9 @@ protected:
             bRan = true;
             auto* dlg = static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd);
             ASSERT_NE(dlg, nullptr);
-            EXPECT_EQ(std::filesystem::path(dlg->m_strStartDir),
+            EXPECT_EQ(std::filesystem::path(Peer(*dlg).m_strStartDir),
                       std::filesystem::canonical(folder));
-            EXPECT_GT(dlg->m_nPictures, 0);
+            EXPECT_GT(dlg->RollPictureCount(), 0);
             dlg->EndDialog(IDCANCEL);
         });
     }

@@ -13,6 +13,7 @@
 #include "platform/WorkerPool.h"
 #include "resources/Resources.h"
 #include "support/TempFolder.h"
+#include "support/ViewerDlgPeer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,15 +31,15 @@ protected:
         CPictureDecoder::HoldDecodesOf({});
         CPictureDecoder::DelayDecodesOf({}, 0);
         CPictureDecoder::s_nWorkers = 0;
-        CViewerDlg::s_nStandInPixels = kStandInPixels;
+        CViewerDlgPeer::s_nStandInPixels = kStandInPixels;
         ViewerTest::TearDown();
     }
-    const std::int64_t kStandInPixels = CViewerDlg::s_nStandInPixels;
+    const std::int64_t kStandInPixels = CViewerDlgPeer::s_nStandInPixels;
 };
 
 // A box not drawn yet is still the black of the erased area; a drawn one has its backing.
 bool BoxDrawn(CViewerDlg& dlg, int i) {
-    const CRect& box = dlg.m_cellRects[static_cast<std::size_t>(i)];
+    const CRect& box = Peer(dlg).m_cellRects[static_cast<std::size_t>(i)];
     return PixelAt(dlg, box.left + 1, box.top + 1) != Rgb{};
 }
 
@@ -53,12 +54,13 @@ void AtEveryPump(CWorkerPool& pool, std::function<bool()> look) {
 
 // The enlarged copy equals a fresh full-size decode of its file with the picture's state.
 ::testing::AssertionResult SameAsFreshDecode(CViewerDlg& dlg) {
-    const CPicture& shown = dlg.m_viewPicture;
+    const CPicture& shown = Peer(dlg).m_viewPicture;
     CPicture fresh;
     fresh.m_strFile = shown.m_strFile;
-    fresh.CopyViewState(dlg.m_pictures[static_cast<std::size_t>(dlg.m_nCurPicture)], false);
-    if (!shown.m_bLoaded ||
-        !fresh.Load(true, dlg.m_bTrueColorDisplay != FALSE, dlg.m_pDisplayPalette.get())) {
+    fresh.CopyViewState(Peer(dlg).m_pictures[static_cast<std::size_t>(Peer(dlg).m_nCurPicture)],
+                        false);
+    if (!shown.m_bLoaded || !fresh.Load(true, Peer(dlg).m_bTrueColorDisplay != FALSE,
+                                        Peer(dlg).m_pDisplayPalette.get())) {
         return ::testing::AssertionFailure() << "not decoded: " << shown.m_strFile;
     }
     if (shown.m_image.m_rcImage != fresh.m_image.m_rcImage ||
@@ -78,30 +80,30 @@ void AtEveryPump(CWorkerPool& pool, std::function<bool()> look) {
 }
 
 void Open(CViewerDlg& dlg, int i) {
-    if (dlg.m_nViewMode == ViewMode::Enlarged) {
+    if (Peer(dlg).m_nViewMode == ViewMode::Enlarged) {
         ClickButton(dlg, IDC_VIEW);
     }
-    DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+    DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[static_cast<std::size_t>(i)]));
+    ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
 }
 
 // Turns picture i in the grid.
 void TurnInGrid(CViewerDlg& dlg, int i) {
-    if (dlg.m_nViewMode == ViewMode::Enlarged) {
+    if (Peer(dlg).m_nViewMode == ViewMode::Enlarged) {
         ClickButton(dlg, IDC_VIEW);
     }
-    ClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
+    ClickAt(dlg, Centre(Peer(dlg).m_cellRects[static_cast<std::size_t>(i)]));
     ClickButton(dlg, IDC_ROTATE_LEFT);
 }
 
 // Opens the current picture from the grid as if the grid had not decoded it ahead yet.
 void ViewWithoutCopyAhead(CViewerDlg& dlg) {
-    dlg.m_decoder.DropFull();
+    Peer(dlg).m_decoder.DropFull();
     ClickButton(dlg, IDC_VIEW);
 }
 
 std::string HiResOf(CViewerDlg& dlg, int i) {
-    return dlg.HiResPath(dlg.m_pictures[static_cast<std::size_t>(i)].m_strFile);
+    return dlg.HiResPath(Peer(dlg).m_pictures[static_cast<std::size_t>(i)].m_strFile);
 }
 
 } // namespace
@@ -111,7 +113,7 @@ TEST_F(DecodeAheadTest, ThumbnailsAppearInRollOrderWhenLaterDecodesEndFirst) {
     disk.Roll(1, 6, CFixtureDisk::kLoRes);
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         // The first picture's decode ends long after all the others.
         CPictureDecoder::DelayDecodesOf("Pic01", 300);
         int looks = 0;
@@ -125,14 +127,14 @@ TEST_F(DecodeAheadTest, ThumbnailsAppearInRollOrderWhenLaterDecodesEndFirst) {
             }
             for (int i = 0; i < 6; ++i) {
                 EXPECT_EQ(BoxDrawn(dlg, i), i < drawn) << "box " << i << " at look " << looks;
-                EXPECT_EQ(dlg.m_pictures[static_cast<std::size_t>(i)].m_bLoaded, i < drawn)
+                EXPECT_EQ(Peer(dlg).m_pictures[static_cast<std::size_t>(i)].m_bLoaded, i < drawn)
                     << "picture " << i << " at look " << looks;
             }
-            return !dlg.m_bAllLoaded;
+            return !Peer(dlg).m_bAllLoaded;
         });
         dlg.UpdateWindow();
         EXPECT_GE(looks, 2); // seen between thumbnails, not only at the end
-        EXPECT_TRUE(dlg.m_bAllLoaded);
+        EXPECT_TRUE(Peer(dlg).m_bAllLoaded);
         for (int i = 0; i < 6; ++i) {
             const CRect image = ThumbnailImageRect(dlg, i);
             EXPECT_EQ(
@@ -149,22 +151,22 @@ TEST_F(DecodeAheadTest, RollSwitchBetweenTwoThumbnailsLeavesNothingOfTheOldRoll)
         .Picture("Images/Roll2/LoRes/Pic02.jpg", 96, 64, 10);
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_TRUE(dlg.LoadRoll(1));
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         // The old roll's decodes are still running when the switch comes.
         CPictureDecoder::DelayDecodesOf("Roll1", 150);
         TestPostClick(dlg.GetDlgItem(IDC_ROLL2), {5, 5});
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nCurRoll, 2);
+        ASSERT_EQ(Peer(dlg).m_nCurRoll, 2);
         dlg.UpdateWindow(); // the new roll's grid
         // Whatever the old roll's workers still finish, later paintings show only the new roll.
-        dlg.m_decoder.WaitForWorkers();
+        Peer(dlg).m_decoder.WaitForWorkers();
         PumpMessages(&dlg, {});
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_cellRects.size(), 2u);
+        ASSERT_EQ(Peer(dlg).m_cellRects.size(), 2u);
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
-            const CPicture& picture = dlg.m_pictures[static_cast<std::size_t>(i)];
+            const CPicture& picture = Peer(dlg).m_pictures[static_cast<std::size_t>(i)];
             EXPECT_NE(picture.m_strFile.find("Roll2"), std::string::npos);
             EXPECT_TRUE(picture.m_bLoaded);
             const CRect image = ThumbnailImageRect(dlg, i);
@@ -183,13 +185,13 @@ TEST_F(DecodeAheadTest, ExitDuringTheFirstGridLeavesNoWorkerRunning) {
     PostTestAction([&] {
         dlg.UpdateWindow();
         ASSERT_TRUE(dlg.LoadRoll(1));
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         CPictureDecoder::DelayDecodesOf("Pic", 100);
         TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
         dlg.UpdateWindow();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_FALSE(dlg.m_decoder.Busy());
+    EXPECT_FALSE(Peer(dlg).m_decoder.Busy());
     // Only the decodes under way at the exit ran: the rest were dropped.
     EXPECT_LT(CPictureDecoder::DelayedDecodes(), 36);
 }
@@ -213,8 +215,8 @@ const NeighbourCase kNeighbourCases[] = {
     {"turned while its copy is held", 0,
      [](CViewerDlg& dlg) {
          Open(dlg, 0);
-         dlg.m_decoder.WaitForWorkers();
-         ASSERT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 1), dlg.m_pictures[1]));
+         Peer(dlg).m_decoder.WaitForWorkers();
+         ASSERT_TRUE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 1), Peer(dlg).m_pictures[1]));
          TurnInGrid(dlg, 1);
      },
      0, IDC_NEXT},
@@ -242,14 +244,15 @@ TEST_F(DecodeAheadTest, PrefetchedNeighbourEqualsAFreshDecode) {
             }
             Open(dlg, c.open);
             EXPECT_TRUE(SameAsFreshDecode(dlg));
-            dlg.m_decoder.WaitForWorkers();
+            Peer(dlg).m_decoder.WaitForWorkers();
             const int next = c.open + (c.step == IDC_NEXT ? 1 : -1);
-            EXPECT_TRUE(dlg.m_decoder.FullReady(HiResOf(dlg, next), dlg.m_pictures[next]));
+            EXPECT_TRUE(
+                Peer(dlg).m_decoder.FullReady(HiResOf(dlg, next), Peer(dlg).m_pictures[next]));
             ClickButton(dlg, c.step);
-            ASSERT_EQ(dlg.m_nCurPicture, next);
-            EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, next));
+            ASSERT_EQ(Peer(dlg).m_nCurPicture, next);
+            EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, next));
             EXPECT_TRUE(SameAsFreshDecode(dlg));
-            const CRect& rc = dlg.m_rcPicture;
+            const CRect& rc = Peer(dlg).m_rcPicture;
             EXPECT_EQ(MarkerAt(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height()), next + 1);
         });
     }
@@ -262,9 +265,9 @@ TEST_F(DecodeAheadTest, ADecodeUnderWayIsWaitedForNotStartedTwice) {
         CPictureDecoder::DelayDecodesOf("HiRes/Pic02", 300);
         Open(dlg, 0); // starts the decode of picture 1
         ClickButton(dlg, IDC_NEXT);
-        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1));
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 1));
         EXPECT_TRUE(SameAsFreshDecode(dlg));
-        dlg.m_decoder.WaitForWorkers();
+        Peer(dlg).m_decoder.WaitForWorkers();
         EXPECT_EQ(CPictureDecoder::DelayedDecodes(), 1);
     });
 }
@@ -273,23 +276,24 @@ TEST_F(DecodeAheadTest, ThumbnailStandsInUntilTheFullPictureIsDecoded) {
     CFixtureDisk disk;
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
-        CViewerDlg::s_nStandInPixels = 0; // the fixture's pictures are small
+        CViewerDlgPeer::s_nStandInPixels = 0; // the fixture's pictures are small
         CPictureDecoder::DelayDecodesOf("HiRes/Pic01", 300);
         ViewWithoutCopyAhead(dlg);
-        const CRect standIn = dlg.m_rcPicture;
+        const CRect standIn = Peer(dlg).m_rcPicture;
         EXPECT_TRUE(QuadrantsMatch(Backing(dlg), standIn.left, standIn.top, standIn.Width(),
                                    standIn.Height()));
-        EXPECT_NE(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 0));
+        EXPECT_NE(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 0));
 
         // The decode's end draws the full picture, with no input, in the same rectangle.
-        dlg.m_decoder.WaitForWorkers();
-        for (int pass = 0; pass < 10 && dlg.m_viewPicture.m_strFile != HiResOf(dlg, 0); ++pass) {
+        Peer(dlg).m_decoder.WaitForWorkers();
+        for (int pass = 0; pass < 10 && Peer(dlg).m_viewPicture.m_strFile != HiResOf(dlg, 0);
+             ++pass) {
             PumpMessages(&dlg, {}); // the event loop, without input
             dlg.UpdateWindow();
         }
-        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 0));
-        EXPECT_TRUE(dlg.m_viewPicture.m_bLoaded);
-        EXPECT_EQ(dlg.m_rcPicture, standIn);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 0));
+        EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoaded);
+        EXPECT_EQ(Peer(dlg).m_rcPicture, standIn);
         EXPECT_TRUE(SameAsFreshDecode(dlg));
         EXPECT_TRUE(QuadrantsMatch(Backing(dlg), standIn.left, standIn.top, standIn.Width(),
                                    standIn.Height()));
@@ -300,17 +304,17 @@ TEST_F(DecodeAheadTest, InputOnAStandInActsOnTheFullPicture) {
     CFixtureDisk disk;
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
-        CViewerDlg::s_nStandInPixels = 0;
+        CViewerDlgPeer::s_nStandInPixels = 0;
         CPictureDecoder::DelayDecodesOf("HiRes/Pic02", 300);
-        ClickAt(dlg, Centre(dlg.m_cellRects[1]));
+        ClickAt(dlg, Centre(Peer(dlg).m_cellRects[1]));
         ClickButton(dlg, IDC_VIEW);
-        ASSERT_NE(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1)); // the stand-in is shown
+        ASSERT_NE(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 1)); // the stand-in is shown
         ClickButton(dlg, IDC_ROTATE_LEFT);
-        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1));
-        EXPECT_EQ(dlg.m_viewPicture.m_nRotation, 90);
-        EXPECT_EQ(dlg.m_pictures[1].m_nRotation, 90);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 1));
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nRotation, 90);
+        EXPECT_EQ(Peer(dlg).m_pictures[1].m_nRotation, 90);
         EXPECT_TRUE(SameAsFreshDecode(dlg));
-        const CRect& rc = dlg.m_rcPicture;
+        const CRect& rc = Peer(dlg).m_rcPicture;
         EXPECT_TRUE(
             QuadrantsMatch(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height(), Turn::Left));
     });
@@ -329,13 +333,13 @@ TEST_F(DecodeAheadTest, ARollSwitchDropsTheOldRollsDecodes) {
         dlg.PrefetchNeighbours(1);
         dlg.StartThumbnailDecodes();
         const std::string neighbour = HiResOf(dlg, 2);
-        const CPicture old = dlg.m_pictures[2];
-        ASSERT_TRUE(dlg.m_decoder.HasFull(neighbour, old));
+        const CPicture old = Peer(dlg).m_pictures[2];
+        ASSERT_TRUE(Peer(dlg).m_decoder.HasFull(neighbour, old));
         ASSERT_TRUE(dlg.LoadRoll(2));
-        EXPECT_FALSE(dlg.m_decoder.HasFull(neighbour, old));
+        EXPECT_FALSE(Peer(dlg).m_decoder.HasFull(neighbour, old));
         // A worker may have taken a decode just before the switch without counting it yet.
         const int begun = CPictureDecoder::DelayedDecodes();
-        dlg.m_decoder.WaitForWorkers();
+        Peer(dlg).m_decoder.WaitForWorkers();
         EXPECT_LE(CPictureDecoder::DelayedDecodes(), begun + workers);
     });
 }
@@ -346,25 +350,26 @@ TEST_F(DecodeAheadTest, NeverMoreThanTwoFullSizeCopies) {
     CFixtureDisk disk;
     disk.Roll(1, 5);
     Run(disk, [](CViewerDlg& dlg) {
-        CViewerDlg::s_nStandInPixels = 0; // the fixture's pictures are small
+        CViewerDlgPeer::s_nStandInPixels = 0; // the fixture's pictures are small
         Open(dlg, 1);
-        dlg.m_decoder.WaitForWorkers();
-        for (int pass = 0; pass < 10 && dlg.m_viewPicture.m_strFile != HiResOf(dlg, 1); ++pass) {
+        Peer(dlg).m_decoder.WaitForWorkers();
+        for (int pass = 0; pass < 10 && Peer(dlg).m_viewPicture.m_strFile != HiResOf(dlg, 1);
+             ++pass) {
             PumpMessages(&dlg, {});
             dlg.UpdateWindow();
         }
-        ASSERT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1));
-        ASSERT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 0), dlg.m_pictures[0]));
-        ASSERT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 2), dlg.m_pictures[2]));
+        ASSERT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 1));
+        ASSERT_TRUE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 0), Peer(dlg).m_pictures[0]));
+        ASSERT_TRUE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 2), Peer(dlg).m_pictures[2]));
         CPictureDecoder::DelayDecodesOf("HiRes/Pic05", 300); // held until counted
         ClickButton(dlg, IDC_LAST);
-        ASSERT_TRUE(dlg.m_bStandIn);
+        ASSERT_TRUE(Peer(dlg).m_bStandIn);
         int held = 0;
         for (int k : {0, 2, 4}) {
-            held += dlg.m_decoder.HasFull(HiResOf(dlg, k), dlg.m_pictures[k]) ? 1 : 0;
+            held += Peer(dlg).m_decoder.HasFull(HiResOf(dlg, k), Peer(dlg).m_pictures[k]) ? 1 : 0;
         }
         EXPECT_EQ(held, 2);
-        EXPECT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 4), dlg.m_pictures[4]));
+        EXPECT_TRUE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 4), Peer(dlg).m_pictures[4]));
     });
 }
 
@@ -401,16 +406,16 @@ TEST_F(DecodeAheadTest, AFailedThumbnailIsTriedAgainOnlyWhenAsked) {
         CFixtureDisk disk;
         disk.Roll(1, 3).File("Images/Roll1/LoRes/Pic02.jpg", "not a picture");
         Run(disk, [&](CViewerDlg& dlg) {
-            ASSERT_TRUE(dlg.m_pictures[1].m_bLoadFailed);
+            ASSERT_TRUE(Peer(dlg).m_pictures[1].m_bLoadFailed);
             disk.Picture("Images/Roll1/LoRes/Pic02.jpg", CFixtureDisk::kLoResWidth,
                          CFixtureDisk::kLoResHeight, 2); // mended
             dlg.Invalidate(TRUE);
             dlg.UpdateWindow();
-            EXPECT_FALSE(dlg.m_pictures[1].m_bLoaded) << "decoded again by a painting";
+            EXPECT_FALSE(Peer(dlg).m_pictures[1].m_bLoaded) << "decoded again by a painting";
             c.retry(dlg);
             dlg.Invalidate(TRUE);
             dlg.UpdateWindow();
-            ASSERT_TRUE(dlg.m_pictures[1].m_bLoaded);
+            ASSERT_TRUE(Peer(dlg).m_pictures[1].m_bLoaded);
             const CRect image = ThumbnailImageRect(dlg, 1);
             EXPECT_EQ(
                 MarkerAt(Backing(dlg), image.left, image.top, image.Width(), image.Height(), 30),
@@ -454,11 +459,11 @@ TEST_F(DecodeAheadTest, TheThumbnailStandsInAboveTheStandInSizeOnly) {
         CFixtureDisk disk;
         disk.Roll(1, 2);
         Run(disk, [&c](CViewerDlg& dlg) {
-            CViewerDlg::s_nStandInPixels = c.limit;
+            CViewerDlgPeer::s_nStandInPixels = c.limit;
             CPictureDecoder::DelayDecodesOf("HiRes/Pic01", 200);
             ViewWithoutCopyAhead(dlg);
-            EXPECT_EQ(dlg.m_bStandIn != FALSE, c.bStandIn);
-            EXPECT_EQ(dlg.m_viewPicture.m_strFile == HiResOf(dlg, 0), !c.bStandIn);
+            EXPECT_EQ(Peer(dlg).m_bStandIn != FALSE, c.bStandIn);
+            EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile == HiResOf(dlg, 0), !c.bStandIn);
         });
     }
 }
@@ -469,11 +474,11 @@ TEST_F(DecodeAheadTest, AShowDecodesTheNextVisiblePictureAhead) {
     disk.Roll(1, 4).ImgData("[Roll1]\r\nPic02.jpg=0,0,0,0,0,0,0,0;100;0,0;1\r\n");
     Run(disk, [](CViewerDlg& dlg) {
         ClickButton(dlg, IDC_PLAY);
-        ASSERT_TRUE(dlg.m_bSlideShow);
-        ASSERT_EQ(dlg.m_nCurPicture, 0);
-        ASSERT_TRUE(dlg.m_pictures[1].m_bHidden);
-        EXPECT_TRUE(dlg.m_decoder.HasFull(HiResOf(dlg, 2), dlg.m_pictures[2]));
-        EXPECT_FALSE(dlg.m_decoder.HasFull(HiResOf(dlg, 1), dlg.m_pictures[1]));
+        ASSERT_TRUE(Peer(dlg).m_bSlideShow);
+        ASSERT_EQ(Peer(dlg).m_nCurPicture, 0);
+        ASSERT_TRUE(Peer(dlg).m_pictures[1].m_bHidden);
+        EXPECT_TRUE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 2), Peer(dlg).m_pictures[2]));
+        EXPECT_FALSE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 1), Peer(dlg).m_pictures[1]));
     });
 }
 
@@ -487,7 +492,7 @@ CDecodeReservation HoldWholeBudget() {
 
 // True when the pool has no decode left but those waiting for room on the budget.
 bool OnlyWaitersLeft(CViewerDlg& dlg) {
-    while (dlg.m_decoder.Busy() && CDecodeBudget::Shared().WaitingCount() == 0) {
+    while (Peer(dlg).m_decoder.Busy() && CDecodeBudget::Shared().WaitingCount() == 0) {
         std::this_thread::yield();
     }
     return CDecodeBudget::Shared().WaitingCount() != 0;
@@ -500,17 +505,17 @@ TEST_F(DecodeAheadTest, ANeighbourWithoutRoomIsNotDecodedAheadAndShowsWhenWanted
     disk.Roll(1, 3);
     Run(disk, [](CViewerDlg& dlg) {
         Open(dlg, 0);
-        dlg.m_decoder.WaitForWorkers();
+        Peer(dlg).m_decoder.WaitForWorkers();
         {
             CDecodeReservation elsewhere = HoldWholeBudget();
             ClickButton(dlg, IDC_NEXT); // picture 1 from its copy; 2 and 0 ahead find no room
             EXPECT_FALSE(OnlyWaitersLeft(dlg));
-            EXPECT_FALSE(dlg.m_decoder.HasFull(HiResOf(dlg, 2), dlg.m_pictures[2]));
+            EXPECT_FALSE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 2), Peer(dlg).m_pictures[2]));
         }
         ClickButton(dlg, IDC_NEXT);
-        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 2));
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 2));
         EXPECT_TRUE(SameAsFreshDecode(dlg));
-        const CRect& rc = dlg.m_rcPicture;
+        const CRect& rc = Peer(dlg).m_rcPicture;
         EXPECT_EQ(MarkerAt(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height()), 3);
     });
 }
@@ -521,19 +526,20 @@ TEST_F(DecodeAheadTest, AStandInWhoseDecodeAheadFoundNoRoomStillGivesWayToTheFul
     Run(disk, [](CViewerDlg& dlg) {
         CPictureDecoder::DelayDecodesOf("HiRes/Pic02", 300);
         Open(dlg, 0); // picture 1 decoded ahead, held back until the budget is full
-        CViewerDlg::s_nStandInPixels = 0;
+        CViewerDlgPeer::s_nStandInPixels = 0;
         {
             CDecodeReservation elsewhere = HoldWholeBudget();
             ClickButton(dlg, IDC_NEXT);
-            ASSERT_NE(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1)); // the stand-in is shown
+            ASSERT_NE(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 1)); // the stand-in is shown
             EXPECT_FALSE(OnlyWaitersLeft(dlg));
         }
-        for (int pass = 0; pass < 10 && dlg.m_viewPicture.m_strFile != HiResOf(dlg, 1); ++pass) {
+        for (int pass = 0; pass < 10 && Peer(dlg).m_viewPicture.m_strFile != HiResOf(dlg, 1);
+             ++pass) {
             PumpMessages(&dlg, {}); // the event loop, without input
             dlg.UpdateWindow();
-            dlg.m_decoder.WaitForWorkers();
+            Peer(dlg).m_decoder.WaitForWorkers();
         }
-        EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 1));
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 1));
         EXPECT_TRUE(SameAsFreshDecode(dlg));
     });
 }
@@ -541,7 +547,8 @@ TEST_F(DecodeAheadTest, AStandInWhoseDecodeAheadFoundNoRoomStillGivesWayToTheFul
 namespace {
 
 bool Held(CViewerDlg& dlg, int i) {
-    return dlg.m_decoder.HasFull(HiResOf(dlg, i), dlg.m_pictures[static_cast<std::size_t>(i)]);
+    return Peer(dlg).m_decoder.HasFull(HiResOf(dlg, i),
+                                       Peer(dlg).m_pictures[static_cast<std::size_t>(i)]);
 }
 
 bool RestTimerArmed(CViewerDlg& dlg) {
@@ -554,7 +561,7 @@ bool RestTimerArmed(CViewerDlg& dlg) {
 
 // The pointer comes to thumbnail i and rests there.
 void RestOn(CViewerDlg& dlg, int i) {
-    TestMouseMove(&dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]), false);
+    TestMouseMove(&dlg, Centre(Peer(dlg).m_cellRects[static_cast<std::size_t>(i)]), false);
     ASSERT_TRUE(RestTimerArmed(dlg));
     ASSERT_TRUE(FireTimer(&dlg, CViewerDlg::kPointerRestTimer));
 }
@@ -586,16 +593,16 @@ TEST_F(DecodeAheadTest, TheCompleteGridDecodesTheCurrentPictureAheadForTheView) 
         {"selected with a key",
          [](CViewerDlg& dlg) {
              TestKey(&dlg, VK_RIGHT);
-             ASSERT_EQ(dlg.m_nCurPicture, 1);
+             ASSERT_EQ(Peer(dlg).m_nCurPicture, 1);
              ASSERT_TRUE(FireTimer(&dlg, CViewerDlg::kPointerRestTimer));
              EXPECT_FALSE(Held(dlg, 0)); // only the current and the one pointed at are kept
          },
          1},
         {"turned in the grid",
          [](CViewerDlg& dlg) {
-             const CPicture before = dlg.m_pictures[0];
+             const CPicture before = Peer(dlg).m_pictures[0];
              ClickButton(dlg, IDC_ROTATE_LEFT);
-             EXPECT_FALSE(dlg.m_decoder.HasFull(HiResOf(dlg, 0), before));
+             EXPECT_FALSE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 0), before));
              ASSERT_TRUE(FireTimer(&dlg, CViewerDlg::kPointerRestTimer));
          },
          0},
@@ -606,22 +613,23 @@ TEST_F(DecodeAheadTest, TheCompleteGridDecodesTheCurrentPictureAheadForTheView) 
         disk.Roll(1, 3);
         CPictureDecoder::DelayDecodesOf("HiRes", 0); // counts the full-size decodes
         Run(disk, [&c](CViewerDlg& dlg) {
-            ASSERT_TRUE(dlg.m_bAllLoaded);
+            ASSERT_TRUE(Peer(dlg).m_bAllLoaded);
             EXPECT_TRUE(Held(dlg, 0));
             if (c.input) {
                 c.input(dlg);
             }
-            ASSERT_EQ(dlg.m_nCurPicture, c.current);
+            ASSERT_EQ(Peer(dlg).m_nCurPicture, c.current);
             EXPECT_TRUE(Held(dlg, c.current));
-            dlg.m_decoder.WaitForWorkers();
+            Peer(dlg).m_decoder.WaitForWorkers();
             const std::string path = HiResOf(dlg, c.current);
             const long decoded = DecodesOf(path);
             ClickButton(dlg, IDC_VIEW);
-            EXPECT_FALSE(dlg.m_bStandIn);
-            EXPECT_EQ(dlg.m_viewPicture.m_strFile, path);
-            EXPECT_EQ(dlg.m_viewPicture.m_nRotation, dlg.m_pictures[c.current].m_nRotation);
+            EXPECT_FALSE(Peer(dlg).m_bStandIn);
+            EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, path);
+            EXPECT_EQ(Peer(dlg).m_viewPicture.m_nRotation,
+                      Peer(dlg).m_pictures[c.current].m_nRotation);
             EXPECT_TRUE(SameAsFreshDecode(dlg));
-            dlg.m_decoder.WaitForWorkers();
+            Peer(dlg).m_decoder.WaitForWorkers();
             EXPECT_EQ(DecodesOf(path), decoded);
         });
     }
@@ -634,9 +642,9 @@ TEST_F(DecodeAheadTest, NoFullSizeDecodeBeginsWhileTheFirstGridFills) {
     disk.Roll(1, 8);
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         CPictureDecoder::DelayDecodesOf("Roll1", 20);
-        TestPostClick(&dlg, Centre(dlg.m_cellRects[5]));
+        TestPostClick(&dlg, Centre(Peer(dlg).m_cellRects[5]));
         int looks = 0;
         CWorkerPool calls;
         AtEveryPump(calls, [&] {
@@ -647,12 +655,12 @@ TEST_F(DecodeAheadTest, NoFullSizeDecodeBeginsWhileTheFirstGridFills) {
             for (const std::string& path : CPictureDecoder::DelayedPaths()) {
                 EXPECT_EQ(path.find("/HiRes/"), std::string::npos) << path << " at look " << looks;
             }
-            return !dlg.m_bAllLoaded;
+            return !Peer(dlg).m_bAllLoaded;
         });
         dlg.UpdateWindow();
-        ASSERT_TRUE(dlg.m_bAllLoaded);
+        ASSERT_TRUE(Peer(dlg).m_bAllLoaded);
         EXPECT_GE(looks, 2);
-        EXPECT_EQ(dlg.m_nCurPicture, 5);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 5);
         EXPECT_TRUE(Held(dlg, 5));
     });
 }
@@ -685,10 +693,10 @@ TEST_F(DecodeAheadTest, ARestBeginsADecodeAndMovingOnDropsItUnstarted) {
                 CPictureDecoder::ReleaseDecodesOf("HiRes/Pic01");
                 WaitUntilBegun(HiResOf(dlg, 2));
             }
-            CPoint away = Centre(dlg.m_cellRects[3]);
+            CPoint away = Centre(Peer(dlg).m_cellRects[3]);
             if (!c.toThumbnail) {
-                away = CPoint(dlg.m_rcView.left + 1, dlg.m_rcView.top + 1);
-                for (const CRect& cell : dlg.m_cellRects) {
+                away = CPoint(Peer(dlg).m_rcView.left + 1, Peer(dlg).m_rcView.top + 1);
+                for (const CRect& cell : Peer(dlg).m_cellRects) {
                     ASSERT_FALSE(cell.PtInRect(away));
                 }
             }
@@ -702,7 +710,7 @@ TEST_F(DecodeAheadTest, ARestBeginsADecodeAndMovingOnDropsItUnstarted) {
                 EXPECT_FALSE(Held(dlg, 2)); // no more than the current and the one pointed at
             }
             CPictureDecoder::HoldDecodesOf({});
-            dlg.m_decoder.WaitForWorkers();
+            Peer(dlg).m_decoder.WaitForWorkers();
             EXPECT_EQ(DecodesOf(HiResOf(dlg, 2)), c.begun ? 1 : 0);
         });
     }

@@ -6,6 +6,7 @@
 #include "support/ViewerHarness.h"
 
 #include "platform/DiscReader.h"
+#include "support/ViewerDlgPeer.h"
 
 #include <algorithm>
 #include <string>
@@ -52,10 +53,10 @@ TEST_F(DiscReadsTest, TheGridReadsOneFileAtATimeInRollOrder) {
         disk.Roll(1, 6, CFixtureDisk::kLoRes);
         Run(disk, [](CViewerDlg& dlg) {
             ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
-            dlg.m_bAllLoaded = FALSE;
+            Peer(dlg).m_bAllLoaded = FALSE;
             CReadLog log;
             dlg.UpdateWindow();
-            ASSERT_TRUE(dlg.m_bAllLoaded);
+            ASSERT_TRUE(Peer(dlg).m_bAllLoaded);
             const std::vector<CReadLog::Read> reads = log.Reads();
             ASSERT_FALSE(reads.empty());
             // Every read by one thread, never the user-interface thread: one head, one reader.
@@ -85,23 +86,24 @@ TEST_F(DiscReadsTest, TheEnlargedPictureIsReadBeforeQueuedThumbnailsAndNeighbour
     disk.Roll(1, 8);
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_TRUE(dlg.LoadRoll(1));
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         // Its thumbnail is decoded, its camera turn known: the enlarged view needs its file alone.
-        ASSERT_TRUE(CPictureDecoder::LoadNow(dlg.m_pictures[4], false,
-                                             dlg.m_bTrueColorDisplay != FALSE,
-                                             dlg.m_pDisplayPalette.get()));
+        ASSERT_TRUE(CPictureDecoder::LoadNow(Peer(dlg).m_pictures[4], false,
+                                             Peer(dlg).m_bTrueColorDisplay != FALSE,
+                                             Peer(dlg).m_pDisplayPalette.get()));
         // The reader is held on the second thumbnail until the picture shown is asked for.
         CReadLog log("LoRes/Pic02",
                      [] { return !CDiscReader::QueuedPaths(ReadPriority::Shown).empty(); });
         dlg.StartThumbnailDecodes();
         dlg.PrefetchNeighbours(6); // pictures 7 and 5 decoded ahead
         ASSERT_TRUE(log.WaitForGate());
-        dlg.m_nCurPicture = 4;
+        Peer(dlg).m_nCurPicture = 4;
         dlg.OnView();
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_viewPicture.m_strFile, dlg.HiResPath(dlg.m_pictures[4].m_strFile));
-        EXPECT_TRUE(dlg.m_viewPicture.m_bLoaded);
-        dlg.m_decoder.WaitForWorkers();
+        ASSERT_EQ(Peer(dlg).m_viewPicture.m_strFile,
+                  dlg.HiResPath(Peer(dlg).m_pictures[4].m_strFile));
+        EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoaded);
+        Peer(dlg).m_decoder.WaitForWorkers();
 
         // Its file comes next; then the thumbnails queued, then the pictures decoded ahead.
         const std::vector<std::string> files = FilesReadBy(log, "LoRes/Pic01.jpg");
@@ -132,7 +134,7 @@ TEST_F(DiscReadsTest, ARollSwitchDropsTheOldRollsUnreadFiles) {
         ASSERT_TRUE(log.WaitForGate());
         ASSERT_TRUE(dlg.LoadRoll(2));
         dlg.UpdateWindow();
-        dlg.m_decoder.WaitForWorkers();
+        Peer(dlg).m_decoder.WaitForWorkers();
 
         std::vector<std::string> oldRoll;
         for (const CReadLog::Read& read : log.Reads()) {

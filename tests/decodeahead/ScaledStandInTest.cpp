@@ -11,6 +11,7 @@
 #include "platform/Printing.h"
 #include "resources/Resources.h"
 #include "support/TempFolder.h"
+#include "support/ViewerDlgPeer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -59,10 +60,10 @@ protected:
     void TearDown() override {
         CPictureDecoder::HoldDecodesOf({});
         StopScriptingPrintDialogs();
-        CViewerDlg::s_nStandInPixels = kStandInPixels;
+        CViewerDlgPeer::s_nStandInPixels = kStandInPixels;
         ViewerTest::TearDown();
     }
-    const std::int64_t kStandInPixels = CViewerDlg::s_nStandInPixels;
+    const std::int64_t kStandInPixels = CViewerDlgPeer::s_nStandInPixels;
 };
 
 void OneBigPicture(CFixtureDisk& disk) {
@@ -70,7 +71,7 @@ void OneBigPicture(CFixtureDisk& disk) {
 }
 
 std::string HiResOf(CViewerDlg& dlg, int i) {
-    return dlg.HiResPath(dlg.m_pictures[static_cast<std::size_t>(i)].m_strFile);
+    return dlg.HiResPath(Peer(dlg).m_pictures[static_cast<std::size_t>(i)].m_strFile);
 }
 
 // Runs the event loop, without input, until `done` or about ten seconds have passed.
@@ -86,29 +87,30 @@ bool PumpUntil(CViewerDlg& dlg, const std::function<bool()>& done) {
 // Holds back the big picture's full-size decodes from the start (the grid decodes the current
 // picture ahead once it is drawn).
 void HoldFullDecode() {
-    CViewerDlg::s_nStandInPixels = 0;
+    CViewerDlgPeer::s_nStandInPixels = 0;
     CPictureDecoder::HoldDecodesOf({kFullDecode});
 }
 
 // Opens the big picture, its full decode held back, until the decode at a fraction of its size
 // is drawn in its place.
 void OpenOnScaledStandIn(CViewerDlg& dlg) {
-    DoubleClickAt(dlg, Centre(dlg.m_cellRects[0]));
-    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+    DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[0]));
+    ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
     const std::string path = HiResOf(dlg, 0);
-    ASSERT_TRUE(PumpUntil(
-        dlg, [&] { return dlg.m_decoder.StandInOf(path, dlg.m_pictures[0]) != nullptr; }));
+    ASSERT_TRUE(PumpUntil(dlg, [&] {
+        return Peer(dlg).m_decoder.StandInOf(path, Peer(dlg).m_pictures[0]) != nullptr;
+    }));
     dlg.UpdateWindow();
-    ASSERT_TRUE(dlg.m_bStandIn);
-    ASSERT_NE(dlg.m_viewPicture.m_strFile, path);
+    ASSERT_TRUE(Peer(dlg).m_bStandIn);
+    ASSERT_NE(Peer(dlg).m_viewPicture.m_strFile, path);
 }
 
 // Opens the big picture decoded whole before it is drawn, as for a picture without a stand-in.
 void OpenDecodedWhole(CViewerDlg& dlg) {
-    CViewerDlg::s_nStandInPixels = INT64_MAX;
-    DoubleClickAt(dlg, Centre(dlg.m_cellRects[0]));
-    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-    ASSERT_FALSE(dlg.m_bStandIn);
+    CViewerDlgPeer::s_nStandInPixels = INT64_MAX;
+    DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[0]));
+    ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+    ASSERT_FALSE(Peer(dlg).m_bStandIn);
 }
 
 // What the enlarged view holds once the full picture is drawn: its rectangle, scales and state.
@@ -121,15 +123,15 @@ struct ViewState {
 };
 
 ViewState StateOf(CViewerDlg& dlg) {
-    const CPicture& view = dlg.m_viewPicture;
-    return {dlg.m_rcPicture, view.m_dBaseScale, view.m_dZoom,
-            view.m_nPanX,    view.m_nPanY,      dlg.m_pictures[0].FormatState()};
+    const CPicture& view = Peer(dlg).m_viewPicture;
+    return {Peer(dlg).m_rcPicture, view.m_dBaseScale, view.m_dZoom,
+            view.m_nPanX,          view.m_nPanY,      Peer(dlg).m_pictures[0].FormatState()};
 }
 
 // The picture area of the backing image, row by row.
 std::vector<Rgb> ViewPixels(CViewerDlg& dlg) {
     std::vector<Rgb> pixels;
-    const CRect& rc = dlg.m_rcView;
+    const CRect& rc = Peer(dlg).m_rcView;
     for (int y = rc.top; y < rc.bottom; y += 3) {
         for (int x = rc.left; x < rc.right; x += 3) {
             pixels.push_back(PixelAt(dlg, x, y));
@@ -145,15 +147,15 @@ TEST_F(ScaledStandInTest, TheQuarterSizeDecodeIsDrawnThenGivesWayToTheFullPictur
     OneBigPicture(disk);
     HoldFullDecode();
     Run(disk, [](CViewerDlg& dlg) {
-        const std::string before = dlg.m_pictures[0].FormatState();
+        const std::string before = Peer(dlg).m_pictures[0].FormatState();
         OpenOnScaledStandIn(dlg);
         const std::string path = HiResOf(dlg, 0);
-        const CPicture* scaled = dlg.m_decoder.StandInOf(path, dlg.m_pictures[0]);
+        const CPicture* scaled = Peer(dlg).m_decoder.StandInOf(path, Peer(dlg).m_pictures[0]);
         ASSERT_NE(scaled, nullptr);
         EXPECT_EQ(scaled->m_image.Width(), kBigWidth / 4);
         EXPECT_EQ(scaled->m_image.Height(), kBigHeight / 4);
         // Drawn in the rectangle the full picture has, sharper than the thumbnail.
-        const CRect standIn = dlg.m_rcPicture;
+        const CRect standIn = Peer(dlg).m_rcPicture;
         EXPECT_EQ(standIn.Width() * kBigHeight / kBigWidth, standIn.Height());
         EXPECT_TRUE(QuadrantsMatch(Backing(dlg), standIn.left, standIn.top, standIn.Width(),
                                    standIn.Height()));
@@ -162,13 +164,13 @@ TEST_F(ScaledStandInTest, TheQuarterSizeDecodeIsDrawnThenGivesWayToTheFullPictur
             1);
 
         CPictureDecoder::ReleaseDecodesOf(kFullDecode);
-        ASSERT_TRUE(PumpUntil(dlg, [&] { return dlg.m_viewPicture.m_strFile == path; }));
-        EXPECT_FALSE(dlg.m_bStandIn);
-        EXPECT_EQ(dlg.m_viewPicture.m_image.Width(), kBigWidth);
-        EXPECT_EQ(dlg.m_rcPicture, standIn);
-        EXPECT_EQ(dlg.m_pictures[0].FormatState(), before);
+        ASSERT_TRUE(PumpUntil(dlg, [&] { return Peer(dlg).m_viewPicture.m_strFile == path; }));
+        EXPECT_FALSE(Peer(dlg).m_bStandIn);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_image.Width(), kBigWidth);
+        EXPECT_EQ(Peer(dlg).m_rcPicture, standIn);
+        EXPECT_EQ(Peer(dlg).m_pictures[0].FormatState(), before);
         // The stand-in is given up with its full picture.
-        EXPECT_EQ(dlg.m_decoder.StandInOf(path, dlg.m_pictures[0]), nullptr);
+        EXPECT_EQ(Peer(dlg).m_decoder.StandInOf(path, Peer(dlg).m_pictures[0]), nullptr);
     });
 }
 
@@ -241,8 +243,8 @@ TEST_F(ScaledStandInTest, CommandsOnTheScaledStandInGiveWhatTheFullDecodeGives) 
                     OpenDecodedWhole(dlg);
                 }
                 result.output = c.command(dlg, scaledFirst ? "scaled" : "whole");
-                EXPECT_EQ(dlg.m_viewPicture.m_strFile, HiResOf(dlg, 0));
-                EXPECT_FALSE(dlg.m_bStandIn);
+                EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 0));
+                EXPECT_FALSE(Peer(dlg).m_bStandIn);
                 result.state = StateOf(dlg);
                 result.view = ViewPixels(dlg);
             });

@@ -22,6 +22,7 @@
 #include "resources/Resources.h"
 #include "resources/Strings.h"
 #include "support/TempFolder.h"
+#include "support/ViewerDlgPeer.h"
 #include "util/PathUtil.h"
 
 namespace {
@@ -97,11 +98,11 @@ TEST_F(RollCopyTest, TwoRollsCopiedIntoOneFolderWithTheViewerAndMergedStates) {
     ScriptFileDialogs({out.Path(), out.Path()});
     const std::size_t sleepsBefore = RecordedSleeps().size();
     Run(disk, [&](CViewerDlg& dlg) {
-        ASSERT_EQ(dlg.m_nCurRoll, 5);
+        ASSERT_EQ(Peer(dlg).m_nCurRoll, 5);
         ClickButton(dlg, IDC_COPY);
         TestClick(dlg.GetDlgItem(kSecondRollButton), {3, 3});
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nCurRoll, 7);
+        ASSERT_EQ(Peer(dlg).m_nCurRoll, 7);
         ClickButton(dlg, IDC_COPY);
     });
     for (const char* name :
@@ -256,9 +257,9 @@ TEST_F(RollCopyTest, TheProgressBarReachesTheTotalOfTheFilesAndTheirBytes) {
         CMessageDlg message;
         message.m_strMessage = LoadString(IDS_COPYING_WAIT);
         message.ShowMessage(3);
-        dlg.m_pCopyProgress = &message;
+        Peer(dlg).m_pCopyProgress = &message;
         EXPECT_EQ(dlg.CopyFolderTree(disk.RollPath(5), out / "Roll5", TRUE), CopyResult::Copied);
-        dlg.m_pCopyProgress = nullptr;
+        Peer(dlg).m_pCopyProgress = nullptr;
         std::int64_t total = 0;
         for (const char* name :
              {"LoRes/Pic01.jpg", "LoRes/Pic02.jpg", "HiRes/Pic01.jpg", "HiRes/Pic02.jpg"}) {

@@ -24,6 +24,7 @@
 #include "resources/Strings.h"
 #include "support/ExifBlock.h"
 #include "support/TempFolder.h"
+#include "support/ViewerDlgPeer.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void ExpectHeaders(const std::string& file, int w, int h, int bits) {
 // distance of a colour edge on screen are not compared (JPEG coding blurs edges).
 int Mismatches(CViewerDlg& dlg, const PixelSampler& saved, int tolerance, int edges = 0) {
     int n = 0;
-    const CRect& rc = dlg.m_rcPicture;
+    const CRect& rc = Peer(dlg).m_rcPicture;
     auto onEdge = [&](int x, int y) {
         const Rgb c = PixelAt(dlg, rc.left + x, rc.top + y);
         for (int dy = -edges; dy <= edges; ++dy) {
@@ -134,21 +135,21 @@ int Mismatches(CViewerDlg& dlg, const PixelSampler& saved, int tolerance, int ed
 
 // Opens picture i enlarged, turns it right, zooms in twice and drags it.
 void TurnZoomAndPan(CViewerDlg& dlg, int i) {
-    DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+    DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[static_cast<std::size_t>(i)]));
+    ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
     ClickButton(dlg, IDC_ROTATE_RIGHT);
     ClickButton(dlg, IDC_ZOOM_IN);
     ClickButton(dlg, IDC_ZOOM_IN);
-    const CPoint from = Centre(dlg.m_rcPicture);
+    const CPoint from = Centre(Peer(dlg).m_rcPicture);
     const CPoint to(from.x + 12, from.y - 10);
     TestMouseDown(&dlg, from);
     TestMouseMove(&dlg, to, true);
     TestMouseUp(&dlg, to);
     dlg.UpdateWindow();
     // The picture fits the area, so the screen shows it at the size it is saved at.
-    ASSERT_EQ(dlg.m_rcPicture.Width(), CFixtureDisk::kFullHeight);
-    ASSERT_EQ(dlg.m_rcPicture.Height(), CFixtureDisk::kFullWidth);
-    ASSERT_NE(dlg.m_viewPicture.m_nPanX, 0);
+    ASSERT_EQ(Peer(dlg).m_rcPicture.Width(), CFixtureDisk::kFullHeight);
+    ASSERT_EQ(Peer(dlg).m_rcPicture.Height(), CFixtureDisk::kFullWidth);
+    ASSERT_NE(Peer(dlg).m_viewPicture.m_nPanX, 0);
 }
 
 } // namespace
@@ -160,9 +161,9 @@ TEST_F(ExportTest, SavesATurnedZoomedPannedPictureAsSeenAsBitmapAndJpeg) {
     ScriptFileDialogs({out / "view.bmp", out / "view.jpg"});
     Run(disk, [&](CViewerDlg& dlg) {
         TurnZoomAndPan(dlg, 1);
-        const auto panX = dlg.m_viewPicture.m_nPanX;
-        const auto panY = dlg.m_viewPicture.m_nPanY;
-        const double baseScale = dlg.m_viewPicture.m_dBaseScale;
+        const auto panX = Peer(dlg).m_viewPicture.m_nPanX;
+        const auto panY = Peer(dlg).m_viewPicture.m_nPanY;
+        const double baseScale = Peer(dlg).m_viewPicture.m_dBaseScale;
 
         ClickButton(dlg, IDC_SAVE);
         const Bitmap bmp(ReadWholeFile(out / "view.bmp"));
@@ -180,9 +181,9 @@ TEST_F(ExportTest, SavesATurnedZoomedPannedPictureAsSeenAsBitmapAndJpeg) {
         EXPECT_EQ(Mismatches(dlg, jpeg.Sampler(), 24, 3), 0);
 
         EXPECT_TRUE(RecordedMessageBoxes().empty());
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanX, panX);
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanY, panY);
-        EXPECT_EQ(dlg.m_viewPicture.m_dBaseScale, baseScale);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nPanX, panX);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nPanY, panY);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_dBaseScale, baseScale);
     });
 }
 
@@ -194,8 +195,8 @@ TEST_F(ExportTest, ATaggedPictureIsSavedAndCopiedUpright) {
     CTempFolder out;
     ScriptFileDialogs({out / "upright.bmp"});
     Run(disk, [&](CViewerDlg& dlg) {
-        DoubleClickAt(dlg, Centre(dlg.m_cellRects[0]));
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[0]));
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
         ClickButton(dlg, IDC_SAVE);
         EmptyClipboard();
         ClickButton(dlg, IDC_CLIPBOARD);
@@ -217,12 +218,12 @@ TEST_F(ExportTest, BitmapRowsArePaddedAndEightBitsCarryThePicturesColourTable) {
         CTempFolder out;
         ScriptFileDialogs({out / "odd.bmp"});
         Run(disk, [&](CViewerDlg& dlg) {
-            DoubleClickAt(dlg, Centre(dlg.m_cellRects[0]));
+            DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[0]));
             ClickButton(dlg, IDC_SAVE);
             const Bitmap bmp(ReadWholeFile(out / "odd.bmp"));
             ExpectHeaders(bmp.file, 101, 61, depth);
             if (depth == 8) {
-                const RGBQUAD* table = dlg.m_viewPicture.GetColorTable();
+                const RGBQUAD* table = Peer(dlg).m_viewPicture.GetColorTable();
                 ASSERT_NE(table, nullptr);
                 EXPECT_EQ(bmp.file.compare(54, 1024, reinterpret_cast<const char*>(table), 1024),
                           0);
@@ -402,8 +403,8 @@ TEST_F(ExportTest, AFiftyMegapixelPictureReachesTheClipboard) {
         SCOPED_TRACE(depth);
         ForceDisplayDepth(depth);
         Run(disk, [&](CViewerDlg& dlg) {
-            DoubleClickAt(dlg, Centre(dlg.m_cellRects[0]));
-            ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+            DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[0]));
+            ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
             EmptyClipboard();
             ClickButton(dlg, IDC_CLIPBOARD);
             EXPECT_TRUE(RecordedMessageBoxes().empty());
@@ -459,10 +460,10 @@ TEST_F(ExportTest, SaveAndCopyStopARunningSlideShowAndTheClipboardLetsItRun) {
         }
         Run(disk, [&](CViewerDlg& dlg) {
             ClickButton(dlg, IDC_PLAY);
-            ASSERT_TRUE(dlg.m_bSlideShow);
-            const int shown = dlg.m_nCurPicture;
+            ASSERT_TRUE(Peer(dlg).m_bSlideShow);
+            const int shown = Peer(dlg).m_nCurPicture;
             ClickButton(dlg, c.button);
-            EXPECT_EQ(dlg.m_bSlideShow != FALSE, !c.stops) << c.button;
+            EXPECT_EQ(Peer(dlg).m_bSlideShow != FALSE, !c.stops) << c.button;
             if (c.button == IDC_COPY) {
                 return; // its folder picker was cancelled
             }

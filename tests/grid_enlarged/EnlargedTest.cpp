@@ -10,6 +10,7 @@
 #include "platform/TestSeams.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "support/ViewerDlgPeer.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ using EnlargedTest = ViewerTest;
 constexpr COLORREF kProbe = RGB(1, 2, 3);
 
 int MarkerShown(CViewerDlg& dlg) {
-    const CRect& rc = dlg.m_rcPicture;
+    const CRect& rc = Peer(dlg).m_rcPicture;
     return MarkerAt(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height());
 }
 
 // Probes the enlarged picture away from its marker; true when the click repainted it.
 bool Repainted(CViewerDlg& dlg, int button) {
-    const CPoint probe(dlg.m_rcPicture.left + 2, dlg.m_rcPicture.top + 2);
+    const CPoint probe(Peer(dlg).m_rcPicture.left + 2, Peer(dlg).m_rcPicture.top + 2);
     PutProbe(dlg, probe, kProbe);
     ClickButton(dlg, button);
     return TestGetPixel(&dlg, probe.x, probe.y) != kProbe;
@@ -45,19 +46,20 @@ TEST_F(EnlargedTest, DoubleClickOpensTheHiResTwinWhateverItsLetterCase) {
         .Picture("Images/Roll1/HiRes/PIC01.JPG", 192, 128, 7)
         .Picture("Images/Roll1/HiRes/pic02.jpg", 192, 128, 8);
     Run(disk, [](CViewerDlg& dlg) {
-        DoubleClickAt(dlg, Centre(dlg.m_cellRects[1]));
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-        EXPECT_EQ(dlg.m_nCurPicture, 1);
+        DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[1]));
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 1);
         EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(IDC_VIEW));
-        EXPECT_TRUE(dlg.m_viewPicture.m_bLoaded);
-        EXPECT_EQ(dlg.m_viewPicture.m_strFile.substr(dlg.m_viewPicture.m_strFile.size() - 10),
-                  "/pic02.jpg");
+        EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoaded);
+        EXPECT_EQ(
+            Peer(dlg).m_viewPicture.m_strFile.substr(Peer(dlg).m_viewPicture.m_strFile.size() - 10),
+            "/pic02.jpg");
         // A picture smaller than the area is shown at its own size, centred.
-        const CRect& rc = dlg.m_rcPicture;
+        const CRect& rc = Peer(dlg).m_rcPicture;
         EXPECT_EQ(rc.Width(), 192);
         EXPECT_EQ(rc.Height(), 128);
-        EXPECT_EQ(rc.left - dlg.m_rcView.left, (dlg.m_rcView.Width() - 192) / 2);
-        EXPECT_EQ(rc.top - dlg.m_rcView.top, (dlg.m_rcView.Height() - 128) / 2);
+        EXPECT_EQ(rc.left - Peer(dlg).m_rcView.left, (Peer(dlg).m_rcView.Width() - 192) / 2);
+        EXPECT_EQ(rc.top - Peer(dlg).m_rcView.top, (Peer(dlg).m_rcView.Height() - 128) / 2);
         EXPECT_TRUE(EnlargedShows(dlg, Turn::None));
         EXPECT_EQ(MarkerShown(dlg), 8);
 
@@ -89,7 +91,7 @@ TEST_F(EnlargedTest, StepsThroughTheRollWithoutWrappingAround) {
             SCOPED_TRACE(::testing::Message() << c.start << " " << c.button);
             OpenEnlarged(dlg, c.start);
             const bool repainted = Repainted(dlg, c.button);
-            EXPECT_EQ(dlg.m_nCurPicture, c.expected);
+            EXPECT_EQ(Peer(dlg).m_nCurPicture, c.expected);
             EXPECT_EQ(repainted, c.start != c.expected);
             EXPECT_EQ(MarkerShown(dlg), c.expected + 1);
         }
@@ -102,22 +104,22 @@ TEST_F(EnlargedTest, TurnInTheGridTurnsTheThumbnailAndLaterTheDecodedPicture) {
     Run(disk, [](CViewerDlg& dlg) {
         OpenEnlarged(dlg, 0); // the full-resolution copy is decoded unturned
         ClickButton(dlg, IDC_VIEW);
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
 
         ClickButton(dlg, IDC_ROTATE_LEFT);
-        const CPicture& picture = dlg.m_pictures[0];
+        const CPicture& picture = Peer(dlg).m_pictures[0];
         EXPECT_EQ(picture.m_nRotation, 90);
         EXPECT_TRUE(picture.m_bModified);
-        EXPECT_FALSE(dlg.m_viewPicture.m_bLoaded);
+        EXPECT_FALSE(Peer(dlg).m_viewPicture.m_bLoaded);
         const CRect thumb = ThumbnailImageRect(dlg, 0);
         EXPECT_LT(thumb.Width(), thumb.Height());
         EXPECT_TRUE(QuadrantsMatch(Backing(dlg), thumb.left, thumb.top, thumb.Width(),
                                    thumb.Height(), Turn::Left));
 
         ClickButton(dlg, IDC_VIEW);
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-        EXPECT_EQ(dlg.m_viewPicture.m_image.Width(), 128);
-        EXPECT_EQ(dlg.m_viewPicture.m_image.Height(), 192);
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_image.Width(), 128);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_image.Height(), 192);
         EXPECT_TRUE(EnlargedShows(dlg, Turn::Left));
     });
 }
@@ -127,14 +129,14 @@ TEST_F(EnlargedTest, TurnInTheEnlargedViewTurnsBothCopies) {
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
         OpenEnlarged(dlg, 1);
-        const CPoint centre = Centre(dlg.m_rcPicture);
+        const CPoint centre = Centre(Peer(dlg).m_rcPicture);
         ClickButton(dlg, IDC_ROTATE_RIGHT);
-        EXPECT_EQ(dlg.m_viewPicture.m_nRotation, -90);
-        EXPECT_EQ(dlg.m_rcPicture.Width(), 128);
-        EXPECT_EQ(dlg.m_rcPicture.Height(), 192);
-        EXPECT_EQ(Centre(dlg.m_rcPicture), centre);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nRotation, -90);
+        EXPECT_EQ(Peer(dlg).m_rcPicture.Width(), 128);
+        EXPECT_EQ(Peer(dlg).m_rcPicture.Height(), 192);
+        EXPECT_EQ(Centre(Peer(dlg).m_rcPicture), centre);
         EXPECT_TRUE(EnlargedShows(dlg, Turn::Right));
-        const CPicture& picture = dlg.m_pictures[1];
+        const CPicture& picture = Peer(dlg).m_pictures[1];
         EXPECT_EQ(picture.m_nRotation, -90);
         EXPECT_TRUE(picture.m_bModified);
         EXPECT_LT(picture.m_image.Width(), picture.m_image.Height());
@@ -176,10 +178,10 @@ TEST_F(EnlargedTest, ZoomSequenceAndTheRefusedZoomOut) {
         for (const ZoomStep& step : kZoomSteps) {
             SCOPED_TRACE(::testing::Message() << step.button << " to " << step.zoom);
             EXPECT_EQ(Repainted(dlg, step.button), step.repainted);
-            EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, step.zoom, 1e-12);
-            EXPECT_EQ(dlg.m_pictures[0].m_dZoom, dlg.m_viewPicture.m_dZoom);
+            EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, step.zoom, 1e-12);
+            EXPECT_EQ(Peer(dlg).m_pictures[0].m_dZoom, Peer(dlg).m_viewPicture.m_dZoom);
         }
-        EXPECT_TRUE(dlg.m_pictures[0].m_bModified);
+        EXPECT_TRUE(Peer(dlg).m_pictures[0].m_bModified);
     });
 }
 
@@ -188,12 +190,12 @@ TEST_F(EnlargedTest, DragPansTheZoomedPictureWithinItsLimits) {
     disk.Roll(1, 1);
     Run(disk, [](CViewerDlg& dlg) {
         OpenEnlarged(dlg, 0);
-        const CPoint centre = Centre(dlg.m_rcPicture);
+        const CPoint centre = Centre(Peer(dlg).m_rcPicture);
 
         // At zoom 1.0 a press starts no drag and draws no mark.
         PutProbe(dlg, {centre.x, centre.y - 5}, kProbe);
         TestMouseDown(&dlg, centre);
-        EXPECT_FALSE(dlg.m_bDragging);
+        EXPECT_FALSE(Peer(dlg).m_bDragging);
         EXPECT_EQ(TestGetPixel(&dlg, centre.x, centre.y - 5), kProbe);
         TestMouseUp(&dlg, centre);
 
@@ -202,39 +204,39 @@ TEST_F(EnlargedTest, DragPansTheZoomedPictureWithinItsLimits) {
 
         // The press marks the start with a black cross over a white one.
         TestMouseDown(&dlg, centre);
-        EXPECT_TRUE(dlg.m_bDragging);
+        EXPECT_TRUE(Peer(dlg).m_bDragging);
         EXPECT_EQ(TestGetPixel(&dlg, centre.x, centre.y - 5), RGB(0, 0, 0));
         EXPECT_EQ(TestGetPixel(&dlg, centre.x + 1, centre.y - 5), RGB(255, 255, 255));
         TestMouseMove(&dlg, {centre.x + 20, centre.y + 10}, true);
         TestMouseUp(&dlg, {centre.x + 20, centre.y + 10});
         dlg.UpdateWindow();
-        EXPECT_FALSE(dlg.m_bDragging);
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanX, 20);
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanY, 10);
+        EXPECT_FALSE(Peer(dlg).m_bDragging);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nPanX, 20);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nPanY, 10);
         // The roll picture keeps the pan in pixels of its own (half-size) image.
-        EXPECT_EQ(dlg.m_pictures[0].m_nPanX, 10);
-        EXPECT_EQ(dlg.m_pictures[0].m_nPanY, 5);
+        EXPECT_EQ(Peer(dlg).m_pictures[0].m_nPanX, 10);
+        EXPECT_EQ(Peer(dlg).m_pictures[0].m_nPanY, 5);
 
         // A long drag stops at the limits.
         Drag(dlg, centre, {centre.x + 200, centre.y + 200});
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanX, 42);
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanY, 28);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nPanX, 42);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nPanY, 28);
 
         // A drag the limits reduce to nothing changes nothing, marks nothing, but repaints.
-        dlg.m_viewPicture.m_bModified = 0;
-        dlg.m_pictures[0].m_bModified = 0;
+        Peer(dlg).m_viewPicture.m_bModified = 0;
+        Peer(dlg).m_pictures[0].m_bModified = 0;
         PutProbe(dlg, centre, kProbe);
         Drag(dlg, centre, {centre.x + 30, centre.y + 5});
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanX, 42);
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanY, 28);
-        EXPECT_FALSE(dlg.m_pictures[0].m_bModified);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nPanX, 42);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nPanY, 28);
+        EXPECT_FALSE(Peer(dlg).m_pictures[0].m_bModified);
         EXPECT_NE(TestGetPixel(&dlg, centre.x, centre.y), kProbe);
 
         // A press and release on one point leaves the mark and the picture as they were.
         Drag(dlg, centre, centre);
         EXPECT_EQ(TestGetPixel(&dlg, centre.x, centre.y - 5), RGB(0, 0, 0));
-        EXPECT_FALSE(dlg.m_pictures[0].m_bModified);
-        EXPECT_EQ(dlg.m_viewPicture.m_nPanX, 42);
+        EXPECT_FALSE(Peer(dlg).m_pictures[0].m_bModified);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_nPanX, 42);
     });
 }
 
@@ -248,12 +250,12 @@ TEST_F(EnlargedTest, ResetKeepsTheTurnAndReloadReturnsToTheSavedState) {
 
         ClickButton(dlg, IDC_ROTATE_LEFT);
         ClickButton(dlg, IDC_ZOOM_IN);
-        const CPoint centre = Centre(dlg.m_rcPicture);
+        const CPoint centre = Centre(Peer(dlg).m_rcPicture);
         Drag(dlg, centre, {centre.x + 5, centre.y + 5});
-        ASSERT_NE(dlg.m_viewPicture.m_nPanX, 0);
+        ASSERT_NE(Peer(dlg).m_viewPicture.m_nPanX, 0);
 
         ClickButton(dlg, IDC_RESET);
-        const CPicture& picture = dlg.m_pictures[0];
+        const CPicture& picture = Peer(dlg).m_pictures[0];
         EXPECT_EQ(picture.m_dZoom, 1.0);
         EXPECT_EQ(picture.m_nPanX, 0);
         EXPECT_EQ(picture.m_nPanY, 0);
@@ -265,7 +267,7 @@ TEST_F(EnlargedTest, ResetKeepsTheTurnAndReloadReturnsToTheSavedState) {
         EXPECT_EQ(picture.m_nRotation, 0);
         EXPECT_EQ(picture.m_dZoom, 1.0);
         EXPECT_FALSE(picture.m_bModified);
-        EXPECT_EQ(dlg.m_viewPicture.m_image.Width(), 192);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_image.Width(), 192);
         EXPECT_TRUE(EnlargedShows(dlg, Turn::None));
         // The thumbnail is decoded again too, unturned.
         EXPECT_GT(picture.m_image.Width(), picture.m_image.Height());
@@ -278,18 +280,18 @@ TEST_F(EnlargedTest, MissingFullResolutionFileShowsTheErrorInTheView) {
     Run(disk, [&](CViewerDlg& dlg) {
         OpenEnlarged(dlg, 1);
         const std::string expectedPath = disk.RollPath(1) + "/HiRes/Pic02.jpg";
-        EXPECT_FALSE(dlg.m_viewPicture.m_bLoaded);
-        EXPECT_EQ(dlg.m_viewPicture.m_strFile, expectedPath);
+        EXPECT_FALSE(Peer(dlg).m_viewPicture.m_bLoaded);
+        EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, expectedPath);
         // The message in white on the black view, its top at half the view's height and centred
         // across the view: every lit pixel lies in the box its extent takes there, and the ink
         // reaches that box's edges but for the side bearings of the first and last letters (the
         // last one also takes up to a pixel of rounding, as the folder's name varies).
         const std::string text = "Error loading image: " + expectedPath + ".";
-        const CRect& view = dlg.m_rcView;
+        const CRect& view = Peer(dlg).m_rcView;
         CSize extent;
         {
             CClientDC dc(&dlg);
-            dc.SelectObject(&dlg.m_font);
+            dc.SelectObject(&Peer(dlg).m_font);
             extent = dc.GetTextExtent(text);
         }
         ASSERT_LT(extent.cx, view.Width());
@@ -338,10 +340,10 @@ TEST_F(EnlargedTest, ResizingTheWindowRescalesThePan) {
         OpenEnlarged(dlg, 0);
         ClickButton(dlg, IDC_ZOOM_IN);
         ClickButton(dlg, IDC_ZOOM_IN);
-        const CPoint centre = Centre(dlg.m_rcPicture);
+        const CPoint centre = Centre(Peer(dlg).m_rcPicture);
         Drag(dlg, centre, {centre.x + 40, centre.y + 20});
-        ASSERT_EQ(dlg.m_viewPicture.m_nPanX, 40);
-        const CRect before = dlg.m_rcPicture;
+        ASSERT_EQ(Peer(dlg).m_viewPicture.m_nPanX, 40);
+        const CRect before = Peer(dlg).m_rcPicture;
         const CPoint cornerBefore = QuadrantCornerShown(dlg);
         ASSERT_GT(cornerBefore.x, before.left);
         ASSERT_GT(cornerBefore.y, before.top);
@@ -351,7 +353,7 @@ TEST_F(EnlargedTest, ResizingTheWindowRescalesThePan) {
         dlg.SetWindowPos(nullptr, 0, 0, window.Width() * 2 / 3, window.Height() * 2 / 3,
                          SWP_NOZORDER | SWP_NOMOVE);
         dlg.UpdateWindow();
-        const CRect after = dlg.m_rcPicture;
+        const CRect after = Peer(dlg).m_rcPicture;
         ASSERT_LT(after.Width(), before.Width());
         // The same point of the picture stays at the same place of its smaller frame: the corner
         // of the quadrants lies at the same fractions of the frame's width and height as before.

@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
+#include "support/ViewerDlgPeer.h"
 
 #include <functional>
 
@@ -40,13 +41,13 @@ TEST_F(GridTest, GeometryOfTheGrid) {
     CFixtureDisk disk;
     disk.Roll(1, 1, CFixtureDisk::kLoRes);
     Run(disk, [](CViewerDlg& dlg) {
-        const int picturesShown = dlg.m_nPictures;
+        const int picturesShown = Peer(dlg).m_nPictures;
         for (const GridCase& c : kGridCases) {
             SCOPED_TRACE(c.name);
             const CRect area(10, 20, 10 + c.width, 20 + c.height);
             std::vector<CRect> cells(3, CRect(1, 1, 2, 2)); // an old layout
             const int nominal = 100;
-            dlg.m_nPictures = c.pictures;
+            Peer(dlg).m_nPictures = c.pictures;
             dlg.ComputeThumbnailGrid(area, cells, &nominal, c.margins);
             ASSERT_EQ(cells.size(), c.count);
             if (c.count > 0) {
@@ -57,7 +58,7 @@ TEST_F(GridTest, GeometryOfTheGrid) {
                 EXPECT_EQ(cells.back(), last);
             }
         }
-        dlg.m_nPictures = picturesShown;
+        Peer(dlg).m_nPictures = picturesShown;
     });
 }
 
@@ -65,11 +66,11 @@ TEST_F(GridTest, EveryThumbnailIsDrawnInItsBox) {
     CFixtureDisk disk;
     disk.Roll(1, 36, CFixtureDisk::kLoRes);
     Run(disk, [](CViewerDlg& dlg) {
-        ASSERT_EQ(dlg.m_cellRects.size(), 36u);
-        EXPECT_TRUE(dlg.m_bAllLoaded);
+        ASSERT_EQ(Peer(dlg).m_cellRects.size(), 36u);
+        EXPECT_TRUE(Peer(dlg).m_bAllLoaded);
         for (int i = 0; i < 36; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(dlg.m_pictures[static_cast<std::size_t>(i)].m_bLoaded);
+            EXPECT_TRUE(Peer(dlg).m_pictures[static_cast<std::size_t>(i)].m_bLoaded);
             const CRect image = ThumbnailImageRect(dlg, i);
             EXPECT_TRUE(
                 QuadrantsMatch(Backing(dlg), image.left, image.top, image.Width(), image.Height()));
@@ -97,7 +98,7 @@ constexpr Rgb kOutlineRgb{55, 55, 55};
 
 // A point of box i's backing above its (landscape) picture.
 CPoint BackingPoint(CViewerDlg& dlg, int i) {
-    const CRect box = dlg.m_cellRects[static_cast<std::size_t>(i)];
+    const CRect box = Peer(dlg).m_cellRects[static_cast<std::size_t>(i)];
     return {(box.left + box.right) / 2, box.top + 1};
 }
 
@@ -110,9 +111,9 @@ TEST_F(GridTest, SelectionAndHiddenPicturesInBothDisplayModes) {
         CFixtureDisk disk;
         disk.Roll(1, 3, CFixtureDisk::kLoRes | CFixtureDisk::kHiRes);
         Run(disk, [&](CViewerDlg& dlg) {
-            ASSERT_EQ(dlg.m_bTrueColorDisplay != FALSE, c.depth > 8);
-            ASSERT_EQ(dlg.m_cellRects.size(), 3u);
-            dlg.m_pictures[2].m_bHidden = 1;
+            ASSERT_EQ(Peer(dlg).m_bTrueColorDisplay != FALSE, c.depth > 8);
+            ASSERT_EQ(Peer(dlg).m_cellRects.size(), 3u);
+            Peer(dlg).m_pictures[2].m_bHidden = 1;
             dlg.Invalidate(TRUE);
             dlg.UpdateWindow();
             auto at = [&](CPoint p) { return PixelAt(dlg, p.x, p.y); };
@@ -120,32 +121,33 @@ TEST_F(GridTest, SelectionAndHiddenPicturesInBothDisplayModes) {
             EXPECT_EQ(at(BackingPoint(dlg, 1)), c.unselected);
 
             // A click selects another thumbnail and redraws just the two.
-            ClickAt(dlg, Centre(dlg.m_cellRects[1]));
-            EXPECT_EQ(dlg.m_nCurPicture, 1);
+            ClickAt(dlg, Centre(Peer(dlg).m_cellRects[1]));
+            EXPECT_EQ(Peer(dlg).m_nCurPicture, 1);
             EXPECT_EQ(at(BackingPoint(dlg, 0)), c.unselected);
             EXPECT_EQ(at(BackingPoint(dlg, 1)), c.selected);
 
             // The hidden picture's backing is hatched in the outline colour over its colour.
-            const CRect box = dlg.m_cellRects[2];
+            const CRect box = Peer(dlg).m_cellRects[2];
             const int y = box.top + 2;
             EXPECT_GT(CountInRow(dlg, y, box.left, box.right, kOutlineRgb), 3);
             EXPECT_GT(CountInRow(dlg, y, box.left, box.right, c.unselected), 3);
-            const CRect visible = dlg.m_cellRects[1];
+            const CRect visible = Peer(dlg).m_cellRects[1];
             EXPECT_EQ(CountInRow(dlg, y, visible.left + 2, visible.right - 2, kOutlineRgb), 0);
 
             // The enlarged view frames the picture; the hidden one with a hatched frame.
-            DoubleClickAt(dlg, Centre(dlg.m_cellRects[1]));
-            ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-            const CRect pic = dlg.m_rcPicture;
+            DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[1]));
+            ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+            const CRect pic = Peer(dlg).m_rcPicture;
             EXPECT_EQ(PixelAt(dlg, pic.left - 4, Centre(pic).y), c.frame);
             EXPECT_EQ(PixelAt(dlg, Centre(pic).x, pic.top - 4), c.frame);
             ClickButton(dlg, IDC_NEXT);
-            ASSERT_EQ(dlg.m_nCurPicture, 2);
-            const int bandY = dlg.m_rcPicture.top - 4;
-            EXPECT_GT(
-                CountInRow(dlg, bandY, dlg.m_rcPicture.left, dlg.m_rcPicture.right, kOutlineRgb),
-                3);
-            EXPECT_GT(CountInRow(dlg, bandY, dlg.m_rcPicture.left, dlg.m_rcPicture.right, c.frame),
+            ASSERT_EQ(Peer(dlg).m_nCurPicture, 2);
+            const int bandY = Peer(dlg).m_rcPicture.top - 4;
+            EXPECT_GT(CountInRow(dlg, bandY, Peer(dlg).m_rcPicture.left,
+                                 Peer(dlg).m_rcPicture.right, kOutlineRgb),
+                      3);
+            EXPECT_GT(CountInRow(dlg, bandY, Peer(dlg).m_rcPicture.left,
+                                 Peer(dlg).m_rcPicture.right, c.frame),
                       3);
         });
     }
@@ -158,19 +160,19 @@ TEST_F(GridTest, RollSwitchDuringTheFirstGridStopsTheLoopOnTheOldRoll) {
     disk.Roll(1, 6, CFixtureDisk::kLoRes).Roll(2, 2, CFixtureDisk::kLoRes);
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         TestPostClick(dlg.GetDlgItem(IDC_ROLL2), {5, 5});
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nCurRoll, 2);
-        ASSERT_EQ(dlg.m_pictures.size(), 2u);
-        EXPECT_FALSE(dlg.m_bAllLoaded);
+        ASSERT_EQ(Peer(dlg).m_nCurRoll, 2);
+        ASSERT_EQ(Peer(dlg).m_pictures.size(), 2u);
+        EXPECT_FALSE(Peer(dlg).m_bAllLoaded);
         // The new roll is drawn by the paint its load queued, still dispatching input.
         dlg.UpdateWindow();
-        EXPECT_TRUE(dlg.m_bAllLoaded);
-        for (const CPicture& p : dlg.m_pictures) {
+        EXPECT_TRUE(Peer(dlg).m_bAllLoaded);
+        for (const CPicture& p : Peer(dlg).m_pictures) {
             EXPECT_TRUE(p.m_bLoaded);
         }
-        EXPECT_NE(dlg.m_pictures[1].m_strFile.find("Roll2"), std::string::npos);
+        EXPECT_NE(Peer(dlg).m_pictures[1].m_strFile.find("Roll2"), std::string::npos);
     });
 }
 
@@ -192,17 +194,17 @@ TEST_F(GridTest, ExitDuringTheFirstGridWaitsForTheThumbnailBeingDrawn) {
         PostTestAction([&] {
             dlg.UpdateWindow();
             ASSERT_TRUE(dlg.LoadRoll(1));
-            dlg.m_bAllLoaded = FALSE;
+            Peer(dlg).m_bAllLoaded = FALSE;
             press(dlg);
             dlg.UpdateWindow();
             decoded = 0;
-            for (const CPicture& p : dlg.m_pictures) {
+            for (const CPicture& p : Peer(dlg).m_pictures) {
                 decoded += p.m_bLoaded ? 1 : 0;
             }
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(decoded, 1);
-        EXPECT_TRUE(dlg.m_bExitPending);
+        EXPECT_TRUE(Peer(dlg).m_bExitPending);
     }
 }
 
@@ -211,22 +213,22 @@ TEST_F(GridTest, ViewSwitchDuringTheFirstGridDecodesTheRestAfterTheEnlargedPictu
     disk.Roll(1, 5);
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_TRUE(dlg.LoadRoll(1));
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         TestPostClick(dlg.GetDlgItem(IDC_VIEW), {5, 5});
         dlg.UpdateWindow();
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-        EXPECT_FALSE(dlg.m_pictures[1].m_bLoaded);
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+        EXPECT_FALSE(Peer(dlg).m_pictures[1].m_bLoaded);
         // The enlarged view, then background decoding, which yields to input waiting.
-        TestPostClick(&dlg, {dlg.m_rcView.left + 2, dlg.m_rcView.top + 2});
+        TestPostClick(&dlg, {Peer(dlg).m_rcView.left + 2, Peer(dlg).m_rcView.top + 2});
         dlg.UpdateWindow();
-        EXPECT_TRUE(dlg.m_viewPicture.m_bLoaded);
-        EXPECT_FALSE(dlg.m_pictures[1].m_bLoaded);
-        EXPECT_FALSE(dlg.m_bAllLoaded);
+        EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoaded);
+        EXPECT_FALSE(Peer(dlg).m_pictures[1].m_bLoaded);
+        EXPECT_FALSE(Peer(dlg).m_bAllLoaded);
         PumpMessages(&dlg, {}); // the click is read; the next drawing decodes the rest
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
-        EXPECT_TRUE(dlg.m_bAllLoaded);
-        for (const CPicture& p : dlg.m_pictures) {
+        EXPECT_TRUE(Peer(dlg).m_bAllLoaded);
+        for (const CPicture& p : Peer(dlg).m_pictures) {
             EXPECT_TRUE(p.m_bLoaded);
         }
     });
@@ -240,20 +242,20 @@ TEST_F(GridTest, AnExitTurnedDownAtTheSavePromptIsNotAskedAgainByLaterPaintings)
     Run(disk, [](CViewerDlg& dlg) {
         ClickButton(dlg, IDC_ROTATE_LEFT); // something to save
         ScriptMessageBoxes({IDCANCEL});
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         EXPECT_EQ(RecordedMessageBoxes()[0].text, "Save all image changes?");
         EXPECT_TRUE(dlg.IsWindowVisible());
-        EXPECT_FALSE(dlg.m_bAllLoaded);
+        EXPECT_FALSE(Peer(dlg).m_bAllLoaded);
 
         dlg.Invalidate(TRUE);
         dlg.UpdateWindow();
         EXPECT_EQ(RecordedMessageBoxes().size(), 1u);
         EXPECT_TRUE(dlg.IsWindowVisible());
-        EXPECT_TRUE(dlg.m_bAllLoaded);
+        EXPECT_TRUE(Peer(dlg).m_bAllLoaded);
     });
 }
 
@@ -263,13 +265,13 @@ TEST_F(GridTest, TheFirstGridStopsForANewerPaintingOrTheEndOfTheWindow) {
     CFixtureDisk disk;
     disk.Roll(1, 4, CFixtureDisk::kLoRes);
     Run(disk, [](CViewerDlg& dlg) {
-        ASSERT_TRUE(dlg.LoadRoll(1));      // fresh pictures, none decoded
-        dlg.m_pictures[0].SetRotation(90); // something to save
+        ASSERT_TRUE(dlg.LoadRoll(1));            // fresh pictures, none decoded
+        Peer(dlg).m_pictures[0].SetRotation(90); // something to save
         ScriptMessageBoxes({IDCANCEL});
         // To the enlarged view and back (the grid is invalid again), a paint, and an exit: the
         // paint draws the grid anew inside the first painting, serves the exit and is turned down
         // at the save prompt. The older painting must not then go on decoding the grid.
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         TestPostClick(dlg.GetDlgItem(IDC_VIEW), {5, 5});
         TestPostClick(dlg.GetDlgItem(IDC_VIEW), {5, 5});
         dlg.PostMessage(WM_PAINT);
@@ -277,23 +279,23 @@ TEST_F(GridTest, TheFirstGridStopsForANewerPaintingOrTheEndOfTheWindow) {
         dlg.UpdateWindow();
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         EXPECT_TRUE(dlg.IsWindowVisible());
-        EXPECT_FALSE(dlg.m_bAllLoaded);
-        EXPECT_FALSE(dlg.m_pictures[3].m_bLoaded);
+        EXPECT_FALSE(Peer(dlg).m_bAllLoaded);
+        EXPECT_FALSE(Peer(dlg).m_pictures[3].m_bLoaded);
 
         // A second exit while the grid fills ends the window at once (answered No): the loop
         // stops there and asks nothing more.
         ASSERT_TRUE(dlg.LoadRoll(1));
-        dlg.m_pictures[0].SetRotation(90);
+        Peer(dlg).m_pictures[0].SetRotation(90);
         ScriptMessageBoxes({IDNO, IDNO});
-        dlg.m_bExitPending = FALSE;
-        dlg.m_bExitServed = FALSE;
-        dlg.m_bAllLoaded = FALSE;
+        Peer(dlg).m_bExitPending = FALSE;
+        Peer(dlg).m_bExitServed = FALSE;
+        Peer(dlg).m_bAllLoaded = FALSE;
         TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
         TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
         dlg.UpdateWindow();
         EXPECT_FALSE(dlg.IsWindowVisible());
         EXPECT_EQ(RecordedMessageBoxes().size(), 1u);
-        EXPECT_FALSE(dlg.m_pictures[3].m_bLoaded);
+        EXPECT_FALSE(Peer(dlg).m_pictures[3].m_bLoaded);
     });
 }
 
@@ -301,9 +303,9 @@ TEST_F(GridTest, ThumbnailThatCannotBeDecodedShowsItsBackingOnly) {
     CFixtureDisk disk;
     disk.Roll(1, 1, CFixtureDisk::kLoRes).File("Images/Roll1/LoRes/Pic02.jpg", "not a picture");
     Run(disk, [](CViewerDlg& dlg) {
-        ASSERT_EQ(dlg.m_cellRects.size(), 2u);
-        EXPECT_FALSE(dlg.m_pictures[1].m_bLoaded);
-        const CRect box = dlg.m_cellRects[1];
+        ASSERT_EQ(Peer(dlg).m_cellRects.size(), 2u);
+        EXPECT_FALSE(Peer(dlg).m_pictures[1].m_bLoaded);
+        const CRect box = Peer(dlg).m_cellRects[1];
         EXPECT_EQ(PixelAt(dlg, box.left + 3, box.top + 3), (Rgb{235, 235, 235}));
         EXPECT_EQ(PixelAt(dlg, Centre(box).x + 5, Centre(box).y + 5), (Rgb{235, 235, 235}));
         // Nothing of it lands outside its box (an empty fit once did, near the window's corner).

@@ -14,6 +14,7 @@
 #include "platform/Gdi.h"
 #include "platform/TestSeams.h"
 #include "support/FixtureDisk.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerRun.h"
 
 namespace {
@@ -63,8 +64,8 @@ TEST_F(ScaledDisplay, GridBoxEdgesAreSharp) {
     CFixtureDisk disk;
     disk.Roll(1, 3);
     RunViewer(disk, [](CViewerDlg& dlg) {
-        ASSERT_GE(dlg.m_cellRects.size(), 2u);
-        const CRect box = dlg.m_cellRects[1]; // not the selected one
+        ASSERT_GE(Peer(dlg).m_cellRects.size(), 2u);
+        const CRect box = Peer(dlg).m_cellRects[1]; // not the selected one
         CRect rounded = box;
         InflateRect(&rounded, box.Width() / 15, box.Width() / 15);
         const int midY = (box.top + box.bottom) / 2, midX = (box.left + box.right) / 2;

@@ -12,6 +12,7 @@
 
 #include "platform/TestSeams.h"
 #include "support/TestPictures.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerRun.h"
 
 namespace {
@@ -80,13 +81,13 @@ TEST_F(BudgetRoll, GridShowsEveryPictureWithinOneBudgetOnFourWorkers) {
         GTEST_SKIP() << "the peak resident size cannot be restarted here";
     }
     RunViewer(disk, [](CViewerDlg& dlg) {
-        ASSERT_EQ(dlg.m_cellRects.size(), static_cast<std::size_t>(kPictures));
-        EXPECT_TRUE(dlg.m_bAllLoaded);
+        ASSERT_EQ(Peer(dlg).m_cellRects.size(), static_cast<std::size_t>(kPictures));
+        EXPECT_TRUE(Peer(dlg).m_bAllLoaded);
         for (int i = 0; i < kPictures; ++i) {
             SCOPED_TRACE(i);
-            const CPicture& shown = dlg.m_pictures[static_cast<std::size_t>(i)];
+            const CPicture& shown = Peer(dlg).m_pictures[static_cast<std::size_t>(i)];
             ASSERT_TRUE(shown.m_bLoaded);
-            const CRect box = dlg.m_cellRects[static_cast<std::size_t>(i)];
+            const CRect box = Peer(dlg).m_cellRects[static_cast<std::size_t>(i)];
             EXPECT_TRUE(QuadrantsMatch(
                 [&dlg](int x, int y) {
                     const COLORREF c = TestGetPixel(&dlg, x, y);

@@ -9,6 +9,7 @@
 
 #include "platform/TestSeams.h"
 #include "support/HostileJpeg.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerRun.h"
 
 namespace {
@@ -53,18 +54,18 @@ TEST_F(HostileRoll, GridShowsThePhotographsAndRefusesTheBombsWithinItsMemory) {
         disk.File("Images/Roll1/LoRes/" + CFixtureDisk::PictureName(k++), MakeJpeg(bomb));
     }
     RunViewer(disk, [](CViewerDlg& dlg) {
-        ASSERT_EQ(dlg.m_cellRects.size(), 13u);
-        EXPECT_TRUE(dlg.m_bAllLoaded);
+        ASSERT_EQ(Peer(dlg).m_cellRects.size(), 13u);
+        EXPECT_TRUE(Peer(dlg).m_bAllLoaded);
         for (int i = 0; i < 13; ++i) {
             SCOPED_TRACE(i);
-            const CPicture& picture = dlg.m_pictures[static_cast<std::size_t>(i)];
+            const CPicture& picture = Peer(dlg).m_pictures[static_cast<std::size_t>(i)];
             const bool photograph = i < 3 || i == 12;
             EXPECT_EQ(picture.m_bLoaded, photograph);
             EXPECT_EQ(picture.m_bLoadFailed, !photograph);
         }
         for (int i = 0; i < 3; ++i) {
-            const CRect box = dlg.m_cellRects[static_cast<std::size_t>(i)];
-            const CImageBuffer& image = dlg.m_pictures[static_cast<std::size_t>(i)].m_image;
+            const CRect box = Peer(dlg).m_cellRects[static_cast<std::size_t>(i)];
+            const CImageBuffer& image = Peer(dlg).m_pictures[static_cast<std::size_t>(i)].m_image;
             CRect fitted = CPicture::AspectFit(box, SIZE{image.Width(), image.Height()});
             fitted.OffsetRect((box.Width() - fitted.Width()) / 2,
                               (box.Height() - fitted.Height()) / 2);
@@ -81,24 +82,24 @@ TEST_F(HostileRoll, EnlargedViewRemembersAFailedPictureUntilReloaded) {
     disk.Roll(1, 1, CFixtureDisk::kLoRes)
         .File("Images/Roll1/LoRes/Pic02.jpg", MakeJpeg(Bomb(26000, false, false)));
     RunViewer(disk, [&disk](CViewerDlg& dlg) {
-        dlg.m_nCurPicture = 1;
+        Peer(dlg).m_nCurPicture = 1;
         dlg.OnView();
         dlg.UpdateWindow();
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-        EXPECT_TRUE(dlg.m_viewPicture.m_bLoadFailed);
-        EXPECT_FALSE(dlg.m_viewPicture.m_image.HasPixels());
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+        EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoadFailed);
+        EXPECT_FALSE(Peer(dlg).m_viewPicture.m_image.HasPixels());
 
         // The file becomes a good picture: repaints do not look at it again...
         disk.Picture("Images/Roll1/LoRes/Pic02.jpg", 96, 64, 2);
         for (int repaint = 0; repaint < 3; ++repaint) {
-            dlg.InvalidateRect(&dlg.m_rcView, FALSE);
+            dlg.InvalidateRect(&Peer(dlg).m_rcView, FALSE);
             dlg.UpdateWindow();
         }
-        EXPECT_TRUE(dlg.m_viewPicture.m_bLoadFailed);
-        EXPECT_FALSE(dlg.m_viewPicture.m_image.HasPixels());
+        EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoadFailed);
+        EXPECT_FALSE(Peer(dlg).m_viewPicture.m_image.HasPixels());
         // ...a forced preparation, as a reload makes, does.
         EXPECT_TRUE(dlg.PrepareViewPicture(1, TRUE, FALSE));
-        EXPECT_TRUE(dlg.m_viewPicture.m_image.HasPixels());
+        EXPECT_TRUE(Peer(dlg).m_viewPicture.m_image.HasPixels());
     });
 }
 

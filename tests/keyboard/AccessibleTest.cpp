@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "support/MainWindowFixture.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerHarness.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(AccessibleTest, RollButtonsSayTheirRollAndWhichOneIsCurrent) {
         EXPECT_FALSE(NodeOf(dlg, IDC_VIEW).checkable);
 
         ClickButton(dlg, second);
-        ASSERT_EQ(dlg.m_nCurRoll, 2);
+        ASSERT_EQ(Peer(dlg).m_nCurRoll, 2);
         EXPECT_FALSE(NodeOf(dlg, first).checked);
         EXPECT_TRUE(NodeOf(dlg, second).checked);
     });
@@ -107,7 +108,7 @@ TEST_F(AccessibleTest, ThePictureAreaIsNamedByTheSelectedOrEnlargedPicture) {
         CWnd* view = dlg.GetDlgItem(IDC_VIEW);
         TestKey(view, VK_RIGHT);
         EXPECT_EQ(AreaName(dlg), names[1]);
-        ClickAt(dlg, Centre(dlg.m_cellRects[3]));
+        ClickAt(dlg, Centre(Peer(dlg).m_cellRects[3]));
         EXPECT_EQ(AreaName(dlg), names[3]);
 
         OpenEnlarged(dlg, 2);
@@ -126,18 +127,18 @@ TEST_F(AccessibleTest, AButtonIsPressedWhileHeldAndAnAssistivePressClicksIt) {
         EXPECT_TRUE(NodeOf(dlg, IDC_VIEW).pressed);
         TestMouseUp(view, {5, 5});
         EXPECT_FALSE(NodeOf(dlg, IDC_VIEW).pressed);
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
 
         // The press reaches the window as a click does, after the reader has its answer.
         dlg.GetDlgItem(IDC_EXIT)->SetFocus();
         ASSERT_TRUE(TestAccessiblePress(view));
         PumpMessages(&dlg, {});
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
         EXPECT_EQ(CWnd::GetFocus(), view);
         // A hidden button cannot be pressed.
         ASSERT_TRUE(TestAccessiblePress(dlg.GetDlgItem(IDC_NEXT)));
         PumpMessages(&dlg, {});
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
-        EXPECT_EQ(dlg.m_nCurPicture, 0);
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 0);
     });
 }

@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "support/MainWindowFixture.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerHarness.h"
 
 namespace {
@@ -90,8 +91,8 @@ TEST_F(FocusTest, TabWalksTheShownButtonsInTheBarsOrderAndShiftTabWalksBack) {
             expected.assign(c.order.rbegin(), c.order.rend());
             EXPECT_EQ(backward, expected);
             // Tab only moves the focus: nothing was run.
-            EXPECT_EQ(dlg.m_nViewMode, c.view);
-            EXPECT_EQ(dlg.m_nCurPicture, 0);
+            EXPECT_EQ(Peer(dlg).m_nViewMode, c.view);
+            EXPECT_EQ(Peer(dlg).m_nCurPicture, 0);
         });
     }
 }
@@ -129,12 +130,12 @@ TEST_F(FocusTest, AnArrowOnAButtonShowsTheFocusAndStillMovesTheSelection) {
     Run(disk, [](CViewerDlg& dlg) {
         dlg.GetDlgItem(IDC_VIEW)->SetFocus();
         Press(dlg, VK_RIGHT);
-        EXPECT_EQ(dlg.m_nCurPicture, 1);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 1);
         EXPECT_EQ(FocusId(), IDC_VIEW);
         EXPECT_TRUE(ShowsFocusCue(dlg, IDC_VIEW, IDB_VIEW));
         // Enter still opens the selection, and the button, now Thumbnails, keeps the cue.
         Press(dlg, VK_RETURN);
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
         EXPECT_TRUE(ShowsFocusCue(dlg, IDC_VIEW, IDB_THUMBNAILS));
     });
 }

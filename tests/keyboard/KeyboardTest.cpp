@@ -10,6 +10,7 @@
 #include "platform/TestSeams.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "support/ViewerDlgPeer.h"
 
 namespace {
 
@@ -76,12 +77,12 @@ void Press(CViewerDlg& dlg, Key key) {
 
 void Open(CViewerDlg& dlg, ViewMode view, int i) {
     if (view == ViewMode::Enlarged) {
-        DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
+        DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[static_cast<std::size_t>(i)]));
     } else {
-        ClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
+        ClickAt(dlg, Centre(Peer(dlg).m_cellRects[static_cast<std::size_t>(i)]));
     }
-    ASSERT_EQ(dlg.m_nViewMode, view);
-    ASSERT_EQ(dlg.m_nCurPicture, i);
+    ASSERT_EQ(Peer(dlg).m_nViewMode, view);
+    ASSERT_EQ(Peer(dlg).m_nCurPicture, i);
 }
 
 } // namespace
@@ -93,15 +94,16 @@ TEST_F(KeyboardTest, EachKeyRunsItsCommandInTheViewThatShowsItsButton) {
         SCOPED_TRACE(c.name);
         Run(disk, [&c](CViewerDlg& dlg) {
             // The rows the grid cases count on.
-            ASSERT_EQ(dlg.m_cellRects[kColumns].left, dlg.m_cellRects[0].left);
-            ASSERT_GT(dlg.m_cellRects[kColumns].top, dlg.m_cellRects[kColumns - 1].top);
+            ASSERT_EQ(Peer(dlg).m_cellRects[kColumns].left, Peer(dlg).m_cellRects[0].left);
+            ASSERT_GT(Peer(dlg).m_cellRects[kColumns].top, Peer(dlg).m_cellRects[kColumns - 1].top);
             Open(dlg, c.view, c.nStart);
             for (const Key& key : c.keys) {
                 Press(dlg, key);
             }
-            EXPECT_EQ(dlg.m_nViewMode, c.view);
-            EXPECT_EQ(dlg.m_nCurPicture, c.nPicture);
-            const CPicture& picture = dlg.m_pictures[static_cast<std::size_t>(dlg.m_nCurPicture)];
+            EXPECT_EQ(Peer(dlg).m_nViewMode, c.view);
+            EXPECT_EQ(Peer(dlg).m_nCurPicture, c.nPicture);
+            const CPicture& picture =
+                Peer(dlg).m_pictures[static_cast<std::size_t>(Peer(dlg).m_nCurPicture)];
             EXPECT_NEAR(picture.m_dZoom, c.dZoom, 1e-9);
             EXPECT_EQ(picture.m_nRotation, c.nRotation);
         });
@@ -117,9 +119,9 @@ TEST_F(KeyboardTest, RightRightEnterInTheGridOpensTheThirdPicture) {
         for (UINT vk : {UINT{VK_RIGHT}, UINT{VK_RIGHT}, UINT{VK_RETURN}}) {
             Press(dlg, Key{vk});
         }
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-        EXPECT_EQ(dlg.m_nCurPicture, 2);
-        EXPECT_TRUE(dlg.m_viewPicture.m_bLoaded);
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 2);
+        EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoaded);
     });
 }
 
@@ -129,15 +131,15 @@ TEST_F(KeyboardTest, F5StartsAndStopsTheShowAndUpDownKeepChangingItsPace) {
     Run(disk, [](CViewerDlg& dlg) {
         Open(dlg, ViewMode::Enlarged, 1);
         Press(dlg, Key{VK_F5});
-        ASSERT_TRUE(dlg.m_bSlideShow);
+        ASSERT_TRUE(Peer(dlg).m_bSlideShow);
         Press(dlg, Key{VK_UP});
-        EXPECT_EQ(dlg.m_nSlideInterval, 1500);
+        EXPECT_EQ(Peer(dlg).m_nSlideInterval, 1500);
         Press(dlg, Key{VK_DOWN});
         Press(dlg, Key{VK_DOWN});
-        EXPECT_EQ(dlg.m_nSlideInterval, 2500);
-        EXPECT_EQ(dlg.m_nCurPicture, 1);
+        EXPECT_EQ(Peer(dlg).m_nSlideInterval, 2500);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 1);
         Press(dlg, Key{VK_F5});
-        EXPECT_FALSE(dlg.m_bSlideShow);
+        EXPECT_FALSE(Peer(dlg).m_bSlideShow);
     });
 }
 
@@ -157,7 +159,7 @@ TEST_F(KeyboardTest, CtrlSAsksWhereToSaveAndCtrlPOpensThePrintDialog) {
             StopScriptingPrintDialogs();
             ASSERT_EQ(nFileDialogs, 1u);
             EXPECT_EQ(nPrintDialogs, 1u);
-            EXPECT_EQ(dlg.m_nCurPicture, 1);
+            EXPECT_EQ(Peer(dlg).m_nCurPicture, 1);
         });
     }
 }
@@ -166,20 +168,20 @@ TEST_F(KeyboardTest, TheWheelZoomsAboutThePointerAndNotInTheGrid) {
     CFixtureDisk disk;
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
-        const CPoint inGrid = Centre(dlg.m_cellRects[0]);
+        const CPoint inGrid = Centre(Peer(dlg).m_cellRects[0]);
         TestWheel(&dlg, inGrid, WHEEL_DELTA);
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
 
         Open(dlg, ViewMode::Enlarged, 0);
         const CPoint corner = QuadrantCornerShown(dlg);
         ASSERT_GE(corner.x, 0);
-        const CPoint pointer(corner.x + dlg.m_rcPicture.Width() / 5,
-                             corner.y - dlg.m_rcPicture.Height() / 6);
+        const CPoint pointer(corner.x + Peer(dlg).m_rcPicture.Width() / 5,
+                             corner.y - Peer(dlg).m_rcPicture.Height() / 6);
         // Two half notches of a touchpad make one step.
         TestWheel(&dlg, pointer, WHEEL_DELTA / 2);
         TestWheel(&dlg, pointer, WHEEL_DELTA / 2);
         dlg.UpdateWindow();
-        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.2, 1e-9);
+        EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.2, 1e-9);
         // The picture grew by the step about the pointer: the corner moved away from it.
         const CPoint moved = QuadrantCornerShown(dlg);
         EXPECT_NEAR(moved.x, pointer.x + (corner.x - pointer.x) * 1.2, 2.0);
@@ -187,7 +189,7 @@ TEST_F(KeyboardTest, TheWheelZoomsAboutThePointerAndNotInTheGrid) {
 
         TestWheel(&dlg, pointer, -WHEEL_DELTA);
         dlg.UpdateWindow();
-        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.0, 1e-9);
+        EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.0, 1e-9);
         // Back at the whole picture, the pan is clamped back to none.
         EXPECT_EQ(QuadrantCornerShown(dlg), corner);
     });
@@ -197,29 +199,29 @@ TEST_F(KeyboardTest, APinchZoomsByTheWheelsStepAboutThePointerOnceItAddsUpToOne)
     CFixtureDisk disk;
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
-        TestPinch(&dlg, Centre(dlg.m_cellRects[0]), {0.3});
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+        TestPinch(&dlg, Centre(Peer(dlg).m_cellRects[0]), {0.3});
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
 
         Open(dlg, ViewMode::Enlarged, 0);
         const CPoint corner = QuadrantCornerShown(dlg);
         ASSERT_GE(corner.x, 0);
-        const CPoint pointer(corner.x - dlg.m_rcPicture.Width() / 6,
-                             corner.y + dlg.m_rcPicture.Height() / 5);
+        const CPoint pointer(corner.x - Peer(dlg).m_rcPicture.Width() / 6,
+                             corner.y + Peer(dlg).m_rcPicture.Height() / 5);
         // Fingers spread by a tenth: half a step, nothing yet.
         TestPinch(&dlg, pointer, {0.05, 1.1 / 1.05 - 1});
         dlg.UpdateWindow();
-        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.0, 1e-9);
+        EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.0, 1e-9);
         // Another tenth makes more than a fifth in all: one step, about the pointer.
         TestPinch(&dlg, pointer, {0.1});
         dlg.UpdateWindow();
-        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.2, 1e-9);
+        EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.2, 1e-9);
         const CPoint moved = QuadrantCornerShown(dlg);
         EXPECT_NEAR(moved.x, pointer.x + (corner.x - pointer.x) * 1.2, 2.0);
         EXPECT_NEAR(moved.y, pointer.y + (corner.y - pointer.y) * 1.2, 2.0);
         // Closing the fingers as far as they spread goes back to the whole picture.
         TestPinch(&dlg, pointer, {-1.0 / 11, -1.0 / 11});
         dlg.UpdateWindow();
-        EXPECT_NEAR(dlg.m_viewPicture.m_dZoom, 1.0, 1e-9);
+        EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.0, 1e-9);
         EXPECT_EQ(QuadrantCornerShown(dlg), corner);
     });
 }

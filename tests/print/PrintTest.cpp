@@ -21,6 +21,7 @@
 #include "support/FixtureDisk.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerHarness.h"
 
 namespace {
@@ -47,7 +48,7 @@ Extent ToRaster(int left, int top, int right, int bottom) {
 }
 
 void ClickThumbnail(CViewerDlg& dlg, int i, bool bDouble = false) {
-    const CRect& cell = dlg.m_cellRects[static_cast<std::size_t>(i)];
+    const CRect& cell = Peer(dlg).m_cellRects[static_cast<std::size_t>(i)];
     const POINT centre{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
     if (bDouble) {
         TestDoubleClick(&dlg, centre);
@@ -141,7 +142,7 @@ TEST_F(PrintTest, CurrentPictureFillsThePageCentred) {
         std::filesystem::remove(Pdf());
         RunViewer(disk, [&](CViewerDlg& dlg) {
             ClickThumbnail(dlg, c.nPicture);
-            ASSERT_EQ(dlg.m_nCurPicture, c.nPicture);
+            ASSERT_EQ(Peer(dlg).m_nCurPicture, c.nPicture);
             Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
         });
         EXPECT_EQ(PdfInfoField(Pdf(), "Pages"), "1");
@@ -200,16 +201,17 @@ TEST_F(PrintTest, TurnZoomAndPanPrintAsOnScreen) {
     const double fractions[] = {1.0 / 6, 0.5, 5.0 / 6};
     RunViewer(disk, [&](CViewerDlg& dlg) {
         ClickThumbnail(dlg, 0, true);
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
         ClickButton(dlg, IDC_ROTATE_RIGHT);
         for (int i = 0; i < 6; ++i) {
             ClickButton(dlg, IDC_ZOOM_IN);
         }
-        const SIZE step = dlg.m_viewPicture.ClampPanStep({1 << 20, 1 << 20}, dlg.m_rcPicture);
+        const SIZE step =
+            Peer(dlg).m_viewPicture.ClampPanStep({1 << 20, 1 << 20}, Peer(dlg).m_rcPicture);
         dlg.ApplyViewChange(0, 0, step.cx, step.cy);
         dlg.UpdateWindow();
 
-        const CRect shown = dlg.m_rcPicture;
+        const CRect shown = Peer(dlg).m_rcPicture;
         auto screen = [&] {
             std::vector<Rgb> colours;
             for (double fy : fractions) {
@@ -225,7 +227,7 @@ TEST_F(PrintTest, TurnZoomAndPanPrintAsOnScreen) {
         for (const Rgb& c : before) {
             ASSERT_TRUE(ColorNear(c, corner)) << c; // the screen shows the turned corner
         }
-        const CPicture& view = dlg.m_viewPicture;
+        const CPicture& view = Peer(dlg).m_viewPicture;
         const double dZoom = view.m_dZoom, dBase = view.m_dBaseScale;
         const int nPanX = view.m_nPanX, nPanY = view.m_nPanY;
         const COLORREF crBackground = view.m_crBackground;
@@ -262,14 +264,14 @@ TEST_F(PrintTest, PrintingStopsARunningShow) {
     disk.Roll(1, 3);
     RunViewer(disk, [&](CViewerDlg& dlg) {
         ClickButton(dlg, IDC_PLAY);
-        ASSERT_TRUE(dlg.m_bSlideShow);
-        const int nShown = dlg.m_nCurPicture;
+        ASSERT_TRUE(Peer(dlg).m_bSlideShow);
+        const int nShown = Peer(dlg).m_nCurPicture;
         Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
-        EXPECT_FALSE(dlg.m_bSlideShow);
+        EXPECT_FALSE(Peer(dlg).m_bSlideShow);
         for (const ArmedTimer& timer : ArmedTimers()) {
             EXPECT_FALSE(timer.wnd == &dlg && timer.id == 2);
         }
-        EXPECT_EQ(dlg.m_nCurPicture, nShown);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, nShown);
         EXPECT_EQ(PdfInfoField(Pdf(), "Title"),
                   "Quillet Print: " + CFixtureDisk::PictureName(nShown + 1));
     });
@@ -282,7 +284,7 @@ TEST_F(PrintTest, EightBitDisplayPrintsFullColour) {
     WideAndTall(disk);
     ForceDisplayDepth(8);
     RunViewer(disk, [&](CViewerDlg& dlg) {
-        ASSERT_FALSE(dlg.m_bTrueColorDisplay);
+        ASSERT_FALSE(Peer(dlg).m_bTrueColorDisplay);
         ClickThumbnail(dlg, 0, true);
         Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
     });
@@ -372,12 +374,13 @@ TEST_F(PrintTest, IndexPrintLaysTheRollOutLikeTheGrid) {
         std::filesystem::remove(Pdf());
         ForceDisplayDepth(c.nDepth);
         RunViewer(disk, [&](CViewerDlg& dlg) {
-            ASSERT_EQ(dlg.m_nPictures, 36);
-            ASSERT_TRUE(dlg.m_pictures[1].m_bHidden);
-            const CRect view = dlg.m_rcView;
-            dlg.m_rcView = CRect(view.left, view.top, view.left + c.view.cx, view.top + c.view.cy);
+            ASSERT_EQ(dlg.RollPictureCount(), 36);
+            ASSERT_TRUE(Peer(dlg).m_pictures[1].m_bHidden);
+            const CRect view = Peer(dlg).m_rcView;
+            Peer(dlg).m_rcView =
+                CRect(view.left, view.top, view.left + c.view.cx, view.top + c.view.cy);
             Print(dlg, PdfAnswer(PrintChoice::AllPages, Pdf(), c.bUpright));
-            dlg.m_rcView = view;
+            Peer(dlg).m_rcView = view;
         });
         EXPECT_EQ(PdfInfoField(Pdf(), "Title"), "Index Print");
         EXPECT_EQ(PdfInfoField(Pdf(), "Pages"), "1");
@@ -485,9 +488,10 @@ TEST_F(PrintTest, IndexPrintLeavesTheGridAsItWas) {
     disk.Roll(1, 2, CFixtureDisk::kLoRes)
         .ImgData("[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,90,0;100;0,0;0\r\n");
     RunViewer(disk, [&](CViewerDlg& dlg) {
-        ASSERT_GT(dlg.m_rcView.Width(), dlg.m_rcView.Height()); // the sheet turns on the page
-        ASSERT_EQ(dlg.m_pictures[0].m_nRotation, 90);
-        const CRect cells[] = {dlg.m_cellRects[0], dlg.m_cellRects[1]};
+        ASSERT_GT(Peer(dlg).m_rcView.Width(),
+                  Peer(dlg).m_rcView.Height()); // the sheet turns on the page
+        ASSERT_EQ(Peer(dlg).m_pictures[0].m_nRotation, 90);
+        const CRect cells[] = {Peer(dlg).m_cellRects[0], Peer(dlg).m_cellRects[1]};
         std::vector<std::vector<COLORREF>> before;
         for (const CRect& cell : cells) {
             before.push_back(Pixels(dlg, cell));
@@ -498,7 +502,7 @@ TEST_F(PrintTest, IndexPrintLeavesTheGridAsItWas) {
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(Pixels(dlg, cells[i]), before[i]) << "picture " << i + 1;
         }
-        EXPECT_EQ(dlg.m_pictures[0].m_nRotation, 90);
+        EXPECT_EQ(Peer(dlg).m_pictures[0].m_nRotation, 90);
     });
     EXPECT_EQ(PdfInfoField(Pdf(), "Pages"), "1");
 }
@@ -551,17 +555,17 @@ TEST_F(PrintTest, PictureThePanGrowsByTheWholePartOfTheScaleOnly) {
     int nShift = 0;
     RunViewer(disk, [&](CViewerDlg& dlg) {
         ClickThumbnail(dlg, 0, true);
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
         ClickButton(dlg, IDC_ZOOM_IN);
         ClickButton(dlg, IDC_ZOOM_IN);
-        const SIZE step = dlg.m_viewPicture.ClampPanStep({60, 0}, dlg.m_rcPicture);
+        const SIZE step = Peer(dlg).m_viewPicture.ClampPanStep({60, 0}, Peer(dlg).m_rcPicture);
         ASSERT_EQ(step.cx, 60);
         dlg.ApplyViewChange(0, 0, step.cx, 0);
         dlg.UpdateWindow();
         // The picture fills the page's width: 4800 device pixels for its 1600 columns.
-        const double dChange = 4800.0 / 1600 / dlg.m_viewPicture.m_dBaseScale;
+        const double dChange = 4800.0 / 1600 / Peer(dlg).m_viewPicture.m_dBaseScale;
         ASSERT_GE(dChange - std::floor(dChange), 0.5) << dChange;
-        nShift = dlg.m_viewPicture.m_nPanX * static_cast<int>(dChange);
+        nShift = Peer(dlg).m_viewPicture.m_nPanX * static_cast<int>(dChange);
         Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
     });
     // Unmoved, the quadrants meet at the page's middle column; the picture (without its middle
@@ -582,7 +586,7 @@ TEST_F(PrintTest, PictureInBandsPrintsEveryRowInPlace) {
         .Picture("Images/Roll1/HiRes/Pic01.jpg", 2048, 1280, 1);
     RecordStretchDIBits(true);
     RunViewer(disk, [&](CViewerDlg& dlg) {
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
         Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
     });
     const std::vector<StretchDIBitsCall> calls = RecordedStretchDIBits();

@@ -10,6 +10,7 @@
 #include "resources/Bitmaps.h"
 #include "resources/Resources.h"
 #include "support/MainWindowFixture.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerHarness.h"
 
 namespace {
@@ -65,10 +66,10 @@ TEST_F(RollLabels, DrawnInPureColoursOnTheLightLabel) {
     for (int roll = 1; roll <= 12; ++roll)
         disk.Roll(roll, 1);
     Run(disk, [](CViewerDlg& dlg) {
-        ASSERT_EQ(dlg.m_nRolls, 12);
+        ASSERT_EQ(Peer(dlg).m_nRolls, 12);
         CWnd* seven = dlg.GetDlgItem(kRollButtonIds[6]);
         ClickButton(dlg, kRollButtonIds[6]);
-        ASSERT_EQ(dlg.m_nCurRoll, 7);
+        ASSERT_EQ(Peer(dlg).m_nCurRoll, 7);
 
         struct Case {
             const char* name;
@@ -97,13 +98,13 @@ TEST_F(RollLabels, LoadErrorTextInTheSameFontIsPureWhite) {
     // The HiRes folder exists but lacks the second picture, which then fails to load.
     disk.Roll(1, 2, CFixtureDisk::kLoRes).Picture("Images/Roll1/HiRes/Pic01.jpg", 192, 128);
     Run(disk, [](CViewerDlg& dlg) {
-        if (dlg.m_nViewMode == ViewMode::Enlarged)
+        if (Peer(dlg).m_nViewMode == ViewMode::Enlarged)
             ClickButton(dlg, IDC_VIEW);
-        DoubleClickAt(dlg, Centre(dlg.m_cellRects[1]));
-        ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-        ASSERT_FALSE(dlg.m_viewPicture.m_bLoaded);
+        DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[1]));
+        ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+        ASSERT_FALSE(Peer(dlg).m_viewPicture.m_bLoaded);
         int white = 0, other = 0;
-        const CRect& view = dlg.m_rcView;
+        const CRect& view = Peer(dlg).m_rcView;
         for (int y = view.top; y < view.bottom; ++y) {
             for (int x = view.left; x < view.right; ++x) {
                 const COLORREF c = TestGetPixel(&dlg, x, y);
@@ -122,9 +123,9 @@ TEST_F(RollLabels, AWeightBelowRegularGetsTheRegularFace) {
     CFixtureDisk disk;
     disk.Roll(1, 1).Roll(2, 1);
     Run(disk, [](CViewerDlg& dlg) {
-        ASSERT_LT(dlg.m_font.GetLogFont().lfWeight, FW_NORMAL);
+        ASSERT_LT(Peer(dlg).m_font.GetLogFont().lfWeight, FW_NORMAL);
         CClientDC dc(&dlg);
-        dc.SelectObject(&dlg.m_font);
+        dc.SelectObject(&Peer(dlg).m_font);
         TEXTMETRIC tm;
         ASSERT_TRUE(dc.GetTextMetrics(&tm));
         EXPECT_EQ(tm.tmWeight, FW_NORMAL);

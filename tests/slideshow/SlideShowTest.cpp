@@ -14,6 +14,7 @@
 #include "resources/Resources.h"
 #include "support/FixtureDisk.h"
 #include "support/TestPictures.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerRun.h"
 
 namespace {
@@ -37,13 +38,13 @@ void Click(CViewerDlg& dlg, int id) {
 }
 
 void SelectThumbnail(CViewerDlg& dlg, int i) {
-    const CRect& box = dlg.m_cellRects[static_cast<size_t>(i)];
+    const CRect& box = Peer(dlg).m_cellRects[static_cast<size_t>(i)];
     TestClick(&dlg, {(box.left + box.right) / 2, (box.top + box.bottom) / 2});
     dlg.UpdateWindow();
 }
 
 void OpenEnlarged(CViewerDlg& dlg, int i) {
-    const CRect& box = dlg.m_cellRects[static_cast<size_t>(i)];
+    const CRect& box = Peer(dlg).m_cellRects[static_cast<size_t>(i)];
     TestDoubleClick(&dlg, {(box.left + box.right) / 2, (box.top + box.bottom) / 2});
     dlg.UpdateWindow();
 }
@@ -58,7 +59,7 @@ UINT ArmedInterval(CViewerDlg& dlg) {
 
 // The roll picture (1-based marker) the enlarged view shows.
 int MarkerShown(CViewerDlg& dlg) {
-    const CRect& rc = dlg.m_rcPicture;
+    const CRect& rc = Peer(dlg).m_rcPicture;
     return MarkerAt(
         [&dlg](int x, int y) {
             const COLORREF c = TestGetPixel(&dlg, x, y);
@@ -83,7 +84,7 @@ bool ButtonShows(CWnd* button, int bitmapId) {
 
 std::string Tip(CViewerDlg& dlg, int id) {
     std::string text;
-    dlg.m_toolTip.GetText(text, dlg.GetDlgItem(id));
+    Peer(dlg).m_toolTip.GetText(text, dlg.GetDlgItem(id));
     return text;
 }
 
@@ -187,8 +188,8 @@ TEST_F(SlideShow, StepsThroughTheVisiblePicturesAndStopsWhenNoneIsLeft) {
             } else {
                 OpenEnlarged(dlg, c.nStart);
             }
-            ASSERT_EQ(dlg.m_nCurPicture, c.nStart);
-            const ViewMode modeBefore = dlg.m_nViewMode;
+            ASSERT_EQ(Peer(dlg).m_nCurPicture, c.nStart);
+            const ViewMode modeBefore = Peer(dlg).m_nViewMode;
             for (size_t k = 0; k < c.steps.size(); ++k) {
                 const Step& s = c.steps[k];
                 SCOPED_TRACE("step " + std::to_string(k));
@@ -209,14 +210,14 @@ TEST_F(SlideShow, StepsThroughTheVisiblePicturesAndStopsWhenNoneIsLeft) {
                 case Act::Step:
                     // A stopped show has no timer to fire.
                     EXPECT_EQ(FireTimer(&dlg, CViewerDlg::kSlideShowTimer),
-                              dlg.m_bSlideShow != FALSE);
+                              Peer(dlg).m_bSlideShow != FALSE);
                     dlg.UpdateWindow();
                     break;
                 default:
                     break;
                 }
-                EXPECT_EQ(dlg.m_nCurPicture, s.nCurrent);
-                EXPECT_EQ(dlg.m_bSlideShow != FALSE, s.bRunning);
+                EXPECT_EQ(Peer(dlg).m_nCurPicture, s.nCurrent);
+                EXPECT_EQ(Peer(dlg).m_bSlideShow != FALSE, s.bRunning);
                 const auto& boxes = RecordedMessageBoxes();
                 if (s.strMessage.empty()) {
                     EXPECT_EQ(boxes.size(), nBoxes);
@@ -229,13 +230,14 @@ TEST_F(SlideShow, StepsThroughTheVisiblePicturesAndStopsWhenNoneIsLeft) {
                 }
                 if (s.bRunning) {
                     // Each drawing of the running show arms one more step.
-                    EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
+                    EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
                     EXPECT_EQ(ArmedInterval(dlg), 2000u);
                     EXPECT_EQ(MarkerShown(dlg), s.nCurrent + 1);
                 } else {
                     EXPECT_EQ(ArmedInterval(dlg), 0u);
                     if (k == 0) {
-                        EXPECT_EQ(dlg.m_nViewMode, modeBefore); // a refused start changes nothing
+                        EXPECT_EQ(Peer(dlg).m_nViewMode,
+                                  modeBefore); // a refused start changes nothing
                     }
                 }
             }
@@ -248,12 +250,12 @@ TEST_F(SlideShow, ARollWithoutPicturesRefusesToStart) {
     disk.Roll(1, 1);
     RunViewer(disk, [](CViewerDlg& dlg) {
         // The roll's list emptied behind the window's back: the show must still not start.
-        dlg.m_pictures.clear();
-        dlg.m_cellRects.clear();
-        dlg.m_nPictures = 0;
+        Peer(dlg).m_pictures.clear();
+        Peer(dlg).m_cellRects.clear();
+        Peer(dlg).m_nPictures = 0;
         dlg.OnPlay();
-        EXPECT_FALSE(dlg.m_bSlideShow);
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+        EXPECT_FALSE(Peer(dlg).m_bSlideShow);
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
         ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
         EXPECT_EQ(RecordedMessageBoxes()[0].text, kNoneVisible);
         dlg.OnShowHide(); // nothing to hide
@@ -266,18 +268,18 @@ TEST_F(SlideShow, ArrowKeysChangeTheIntervalOnlyWhileTheShowRuns) {
     RunViewer(disk, [](CViewerDlg& dlg) {
         CWnd* play = dlg.GetDlgItem(IDC_PLAY);
         TestKey(play, VK_DOWN); // stopped: the key is not the show's
-        EXPECT_EQ(dlg.m_nSlideInterval, 2000);
+        EXPECT_EQ(Peer(dlg).m_nSlideInterval, 2000);
 
         Click(dlg, IDC_PLAY);
-        ASSERT_TRUE(dlg.m_bSlideShow);
-        dlg.m_nSlideInterval = 1400;
+        ASSERT_TRUE(Peer(dlg).m_bSlideShow);
+        Peer(dlg).m_nSlideInterval = 1400;
         struct {
             UINT vk;
             int nAfter;
         } const keys[] = {{VK_UP, 1000}, {VK_UP, 1000}, {VK_DOWN, 1500}, {VK_DOWN, 2000}};
         for (const auto& key : keys) {
             TestKey(CWnd::GetFocus() != nullptr ? CWnd::GetFocus() : &dlg, key.vk);
-            EXPECT_EQ(dlg.m_nSlideInterval, key.nAfter);
+            EXPECT_EQ(Peer(dlg).m_nSlideInterval, key.nAfter);
         }
         // The keys went to the show only: the focus stayed where it was.
         EXPECT_EQ(CWnd::GetFocus(), play);
@@ -311,15 +313,15 @@ TEST_F(SlideShow, PlayShowsItsStopFaceAndTheShowHideTipFollowsTheCurrentPicture)
         const std::string show = "Show the selected image when running the slide show";
         EXPECT_EQ(Tip(dlg, IDC_SHOW_HIDE), hide);
         Click(dlg, IDC_SHOW_HIDE);
-        EXPECT_TRUE(dlg.m_pictures[0].m_bHidden);
-        EXPECT_TRUE(dlg.m_pictures[0].m_bModified); // offered for saving
+        EXPECT_TRUE(Peer(dlg).m_pictures[0].m_bHidden);
+        EXPECT_TRUE(Peer(dlg).m_pictures[0].m_bModified); // offered for saving
         EXPECT_EQ(Tip(dlg, IDC_SHOW_HIDE), show);
         FireTimer(&dlg, CViewerDlg::kSlideShowTimer);
         EXPECT_EQ(Tip(dlg, IDC_SHOW_HIDE), hide);
 
         Click(dlg, IDC_PLAY);
         EXPECT_TRUE(ButtonShows(play, 147));
-        EXPECT_EQ(dlg.m_nViewMode, ViewMode::Enlarged); // stopping leaves the view as it is
+        EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged); // stopping leaves the view as it is
     });
 }
 
@@ -327,7 +329,7 @@ TEST_F(SlideShow, ShowHideInTheGridHatchesTheThumbnail) {
     CFixtureDisk disk;
     disk.Roll(1, 2);
     RunViewer(disk, [](CViewerDlg& dlg) {
-        const CRect box = dlg.m_cellRects[0];
+        const CRect box = Peer(dlg).m_cellRects[0];
         const int e = box.Width() / 15;
         // The corner of the backing, outside the picture: solid before, hatched after.
         auto countBacking = [&] {
@@ -338,9 +340,9 @@ TEST_F(SlideShow, ShowHideInTheGridHatchesTheThumbnail) {
         };
         const int nSolid = countBacking();
         Click(dlg, IDC_SHOW_HIDE);
-        EXPECT_TRUE(dlg.m_pictures[0].m_bHidden);
+        EXPECT_TRUE(Peer(dlg).m_pictures[0].m_bHidden);
         EXPECT_LT(countBacking(), nSolid);
-        EXPECT_FALSE(dlg.m_bSlideShow);
+        EXPECT_FALSE(Peer(dlg).m_bSlideShow);
     });
 }
 
@@ -351,13 +353,13 @@ TEST_F(SlideShow, LeavingTheEnlargedViewOrSwitchingRollsStopsTheShow) {
         disk.Roll(1, 3).Roll(2, 2);
         RunViewer(disk, [&](CViewerDlg& dlg) {
             Click(dlg, IDC_PLAY);
-            ASSERT_TRUE(dlg.m_bSlideShow);
+            ASSERT_TRUE(Peer(dlg).m_bSlideShow);
             Click(dlg, button);
-            EXPECT_FALSE(dlg.m_bSlideShow);
+            EXPECT_FALSE(Peer(dlg).m_bSlideShow);
             EXPECT_EQ(ArmedInterval(dlg), 0u);
-            EXPECT_EQ(dlg.m_nViewMode, ViewMode::Grid);
+            EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
             EXPECT_TRUE(ButtonShows(dlg.GetDlgItem(IDC_PLAY), 147));
-            EXPECT_EQ(dlg.m_nCurRoll, button == IDC_ROLL2 ? 2 : 1);
+            EXPECT_EQ(Peer(dlg).m_nCurRoll, button == IDC_ROLL2 ? 2 : 1);
         });
     }
 }
@@ -370,11 +372,11 @@ TEST_F(SlideShow, OtherCommandsAndAFullRepaintKeepItRunning) {
         Click(dlg, IDC_ROTATE_LEFT);
         Click(dlg, IDC_ZOOM_IN);
         Click(dlg, IDC_NEXT);
-        EXPECT_TRUE(dlg.m_bSlideShow);
-        EXPECT_EQ(dlg.m_nCurPicture, 1);
+        EXPECT_TRUE(Peer(dlg).m_bSlideShow);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 1);
         EXPECT_EQ(ArmedInterval(dlg), 2000u);
         FireTimer(&dlg, CViewerDlg::kSlideShowTimer);
-        EXPECT_EQ(dlg.m_nCurPicture, 2);
+        EXPECT_EQ(Peer(dlg).m_nCurPicture, 2);
     });
 }
 

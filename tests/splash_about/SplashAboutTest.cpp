@@ -19,6 +19,7 @@
 #include "resources/Resources.h"
 #include "support/FixtureDisk.h"
 #include "support/TestPictures.h"
+#include "support/ViewerDlgPeer.h"
 #include "support/ViewerRun.h"
 
 namespace {
@@ -145,10 +146,10 @@ TEST_F(Splash, ShownAtStartAndClosedOnceTheFirstThumbnailIsDrawn) {
     disk.Roll(1, 3).Splash(400, 300);
     bool bShownAtStart = false;
     RunProgram(disk, [&](CViewerDlg& dlg) {
-        if (!dlg.m_bAllLoaded && dlg.m_splash.GetSafeHwnd() != nullptr)
-            bShownAtStart = dlg.m_splash.IsWindowVisible() != FALSE;
+        if (!Peer(dlg).m_bAllLoaded && Peer(dlg).m_splash.GetSafeHwnd() != nullptr)
+            bShownAtStart = Peer(dlg).m_splash.IsWindowVisible() != FALSE;
         dlg.UpdateWindow();
-        EXPECT_EQ(dlg.m_splash.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(Peer(dlg).m_splash.GetSafeHwnd(), nullptr);
         EXPECT_TRUE(dlg.IsWindowVisible());
     });
     EXPECT_TRUE(bShownAtStart);
@@ -158,11 +159,11 @@ namespace {
 
 // The splash picture and the "View" button as the screen shows them, not only as drawn.
 ::testing::AssertionResult SplashAndButtonBarOnScreen(CViewerDlg& dlg) {
-    if (dlg.m_splash.GetSafeHwnd() == nullptr)
+    if (Peer(dlg).m_splash.GetSafeHwnd() == nullptr)
         return ::testing::AssertionFailure() << "no splash window";
     const ::testing::AssertionResult splash = QuadrantsMatch(
         [&](int x, int y) {
-            const COLORREF c = TestScreenPixel(&dlg.m_splash, x, y);
+            const COLORREF c = TestScreenPixel(&Peer(dlg).m_splash, x, y);
             return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
         },
         0, 0, 400, 300);
@@ -195,9 +196,9 @@ TEST_F(Splash, OnScreenWithTheButtonBarWhileTheFirstThumbnailDecodesAndGoneBefor
     ObservePaintWaits([&] {
         auto* dlg =
             AfxGetApp() != nullptr ? static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd) : nullptr;
-        if (dlg == nullptr || dlg->m_hWnd == nullptr || dlg->m_pictures.size() < 2)
+        if (dlg == nullptr || dlg->m_hWnd == nullptr || Peer(*dlg).m_pictures.size() < 2)
             return;
-        if (!dlg->m_pictures[0].m_image.HasPixels()) {
+        if (!Peer(*dlg).m_pictures[0].m_image.HasPixels()) {
             // The first decode is held until the screen shows the start (a few paints at most).
             ::testing::AssertionResult shown = SplashAndButtonBarOnScreen(*dlg);
             if (shown || ++nFirstWaits == 100) {
@@ -205,10 +206,10 @@ TEST_F(Splash, OnScreenWithTheButtonBarWhileTheFirstThumbnailDecodesAndGoneBefor
                 bFirstShown = shown;
                 CPictureDecoder::ReleaseDecodesOf("Pic01");
             }
-        } else if (!dlg->m_pictures[1].m_image.HasPixels() && !bSecondSeen) {
+        } else if (!Peer(*dlg).m_pictures[1].m_image.HasPixels() && !bSecondSeen) {
             bSecondSeen = true;
-            EXPECT_EQ(dlg->m_splash.GetSafeHwnd(), nullptr);
-            const CRect cell = dlg->m_cellRects[0];
+            EXPECT_EQ(Peer(*dlg).m_splash.GetSafeHwnd(), nullptr);
+            const CRect cell = Peer(*dlg).m_cellRects[0];
             const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
             EXPECT_NE(TestGetPixel(dlg, x, y), RGB(0, 0, 0));
             EXPECT_EQ(TestScreenPixel(dlg, x, y), TestGetPixel(dlg, x, y));
@@ -226,9 +227,9 @@ TEST_F(Splash, EscapeClosesItAndTheViewerGoesOn) {
     CFixtureDisk disk;
     disk.Roll(1, 3).Splash(400, 300);
     RunProgram(disk, [&](CViewerDlg& dlg) {
-        ASSERT_NE(dlg.m_splash.GetSafeHwnd(), nullptr);
-        TestKey(&dlg.m_splash, VK_ESCAPE);
-        EXPECT_EQ(dlg.m_splash.GetSafeHwnd(), nullptr);
+        ASSERT_NE(Peer(dlg).m_splash.GetSafeHwnd(), nullptr);
+        TestKey(&Peer(dlg).m_splash, VK_ESCAPE);
+        EXPECT_EQ(Peer(dlg).m_splash.GetSafeHwnd(), nullptr);
         EXPECT_TRUE(dlg.IsWindowVisible());
         dlg.UpdateWindow(); // the first thumbnail finds it closed already
         EXPECT_TRUE(dlg.IsWindowVisible());
@@ -242,7 +243,7 @@ TEST_F(Splash, ClosedBeforeTheMessagesOfAFailedStart) {
     std::vector<bool> splashAtBox;
     ObserveMessageBoxes([&](const MessageBoxCall&) {
         auto* dlg = pApp != nullptr ? static_cast<CViewerDlg*>(pApp->m_pMainWnd) : nullptr;
-        splashAtBox.push_back(dlg != nullptr && dlg->m_splash.GetSafeHwnd() != nullptr);
+        splashAtBox.push_back(dlg != nullptr && Peer(*dlg).m_splash.GetSafeHwnd() != nullptr);
     });
     CCurrentDirectory here(disk.Path());
     CViewerApp app;

@@ -10,6 +10,7 @@
 #include "state/ProfileFileIo.h"
 #include "support/ExifBlock.h"
 #include "support/FixtureDisk.h"
+#include "support/ViewerDlgPeer.h"
 #include "util/PathUtil.h"
 
 namespace {
@@ -37,9 +38,9 @@ protected:
     }
     void OpenRoll(int roll) { OpenRoll(roll, m_dlg); }
     void OpenRoll(int roll, CViewerDlg& dlg) {
-        dlg.m_strRoot = m_disk.RootPath();
-        dlg.m_dataFile.Locate(dlg.m_strRoot);
-        dlg.m_nCurRoll = roll;
+        Peer(dlg).m_strRoot = m_disk.RootPath();
+        Peer(dlg).m_dataFile.Locate(Peer(dlg).m_strRoot);
+        Peer(dlg).m_nCurRoll = roll;
         ASSERT_TRUE(dlg.ListPictures(m_disk.RollPath(roll) + "/LoRes"));
         // The application's own restore; false without a data file or section, which leaves the
         // pictures their new-picture states.
@@ -54,12 +55,12 @@ protected:
 TEST_F(SaveStatesTest, RoundTripOnAFixtureDisk) {
     m_disk.ImgData(kData);
     OpenRoll(1);
-    EXPECT_EQ(m_dlg.m_dataFile.m_strReadPath, DataFile());
-    EXPECT_EQ(m_dlg.m_dataFile.m_strWritePath, DataFile());
-    ASSERT_EQ(m_dlg.m_nPictures, 3);
+    EXPECT_EQ(Peer(m_dlg).m_dataFile.m_strReadPath, DataFile());
+    EXPECT_EQ(Peer(m_dlg).m_dataFile.m_strWritePath, DataFile());
+    ASSERT_EQ(m_dlg.RollPictureCount(), 3);
 
     // The second picture's line turns it a quarter to the left: it loads turned.
-    CPicture& second = m_dlg.m_pictures[1];
+    CPicture& second = Peer(m_dlg).m_pictures[1];
     ASSERT_TRUE(second.Load(false, true, nullptr));
     EXPECT_EQ(second.m_image.m_rcImage, CRect(0, 0, 64, 96));
     EXPECT_TRUE(QuadrantsMatch(
@@ -71,8 +72,8 @@ TEST_F(SaveStatesTest, RoundTripOnAFixtureDisk) {
     EXPECT_FALSE(m_dlg.AnyModified());
 
     // A change, then the exit question answered Yes.
-    ASSERT_TRUE(m_dlg.m_pictures[2].Load(false, true, nullptr));
-    ASSERT_TRUE(m_dlg.m_pictures[2].Turn(-90, true));
+    ASSERT_TRUE(Peer(m_dlg).m_pictures[2].Load(false, true, nullptr));
+    ASSERT_TRUE(Peer(m_dlg).m_pictures[2].Turn(-90, true));
     EXPECT_TRUE(m_dlg.AnyModified());
     ScriptMessageBoxes({IDYES});
     EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::Saved);
@@ -88,14 +89,14 @@ TEST_F(SaveStatesTest, RoundTripOnAFixtureDisk) {
                                          "[Roll2]\r\n"
                                          "Pic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n");
     EXPECT_FALSE(m_dlg.AnyModified());
-    EXPECT_EQ(m_dlg.m_pictures[2].m_strSavedState, "0,0,0,0,0,0,-90,0;100;0,0;0");
+    EXPECT_EQ(Peer(m_dlg).m_pictures[2].m_strSavedState, "0,0,0,0,0,0,-90,0;100;0,0;0");
     EXPECT_EQ(RecordedSleeps(), std::vector<UINT>{1000u});
 
     // The next run reads the change back.
     CViewerDlg next;
-    next.m_dataFile.Locate(m_disk.RootPath());
-    ASSERT_TRUE(next.m_dataFile.LoadSection("1"));
-    EXPECT_EQ(next.m_dataFile.GetValue("PIC03.JPG"), "0,0,0,0,0,0,-90,0;100;0,0;0");
+    Peer(next).m_dataFile.Locate(m_disk.RootPath());
+    ASSERT_TRUE(Peer(next).m_dataFile.LoadSection("1"));
+    EXPECT_EQ(Peer(next).m_dataFile.GetValue("PIC03.JPG"), "0,0,0,0,0,0,-90,0;100;0,0;0");
 }
 
 // A disc image mounted through FUSE reports itself writable and then refuses every write: the
@@ -106,17 +107,17 @@ TEST_F(SaveStatesTest, TurnsOnAMediumThatRefusesTheWriteAreKept) {
     SetWriteRefusalHook(
         [root](const std::string& path) { return path.rfind(root, 0) == 0 ? ENOSYS : 0; });
     OpenRoll(1);
-    ASSERT_EQ(m_dlg.m_dataFile.m_strWritePath, DataFile());
-    ASSERT_TRUE(m_dlg.m_pictures[2].Load(false, true, nullptr));
-    ASSERT_TRUE(m_dlg.m_pictures[2].Turn(-90, true));
+    ASSERT_EQ(Peer(m_dlg).m_dataFile.m_strWritePath, DataFile());
+    ASSERT_TRUE(Peer(m_dlg).m_pictures[2].Load(false, true, nullptr));
+    ASSERT_TRUE(Peer(m_dlg).m_pictures[2].Turn(-90, true));
     ScriptMessageBoxes({IDYES});
     EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::Saved);
     EXPECT_EQ(RecordedMessageBoxes().size(), 1u) << "the question only";
     EXPECT_EQ(ReadWholeFile(DataFile()), kData) << "the medium is never written";
 
     OpenRoll(1);
-    EXPECT_EQ(m_dlg.m_dataFile.m_strReadPath, m_dlg.m_dataFile.m_strLocalPath);
-    EXPECT_EQ(m_dlg.m_pictures[2].m_strSavedState, "0,0,0,0,0,0,-90,0;100;0,0;0");
+    EXPECT_EQ(Peer(m_dlg).m_dataFile.m_strReadPath, Peer(m_dlg).m_dataFile.m_strLocalPath);
+    EXPECT_EQ(Peer(m_dlg).m_pictures[2].m_strSavedState, "0,0,0,0,0,0,-90,0;100;0,0;0");
 }
 
 TEST_F(SaveStatesTest, AnswersNoAndCancelWriteNothing) {
@@ -126,7 +127,7 @@ TEST_F(SaveStatesTest, AnswersNoAndCancelWriteNothing) {
         << "nothing modified: no question";
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 
-    m_dlg.m_pictures[0].ToggleHidden();
+    Peer(m_dlg).m_pictures[0].ToggleHidden();
     ScriptMessageBoxes({IDCANCEL, IDNO});
     EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_BEFORE_QUESTION), SaveResult::Cancelled);
     EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_BEFORE_QUESTION), SaveResult::NotSaved);
@@ -139,10 +140,10 @@ TEST_F(SaveStatesTest, AnswersNoAndCancelWriteNothing) {
 
 TEST_F(SaveStatesTest, SaveDataInTheGridSavesEveryPictureWithoutAsking) {
     OpenRoll(2); // no data file yet
-    m_dlg.m_nViewMode = ViewMode::Grid;
+    Peer(m_dlg).m_nViewMode = ViewMode::Grid;
     m_dlg.OnSaveData();
     EXPECT_FALSE(PathExists(DataFile(), false)) << "nothing modified, nothing written";
-    m_dlg.m_pictures[0].ToggleHidden();
+    Peer(m_dlg).m_pictures[0].ToggleHidden();
     ScriptMessageBoxes({});
     m_dlg.OnSaveData();
     EXPECT_TRUE(RecordedMessageBoxes().empty());
@@ -173,18 +174,18 @@ TEST_F(SaveStatesTest, SaveDataInTheEnlargedViewSavesTheCurrentPicture) {
         SetInstantSleep(true); // a fresh record of sleeps for each case
         m_disk.ImgData(c.data);
         OpenRoll(1);
-        m_dlg.m_nViewMode = ViewMode::Enlarged;
-        m_dlg.m_nCurPicture = 1;
+        Peer(m_dlg).m_nViewMode = ViewMode::Enlarged;
+        Peer(m_dlg).m_nCurPicture = 1;
         m_dlg.OnSaveData();
         EXPECT_EQ(ReadWholeFile(DataFile()), c.data) << "not modified: nothing written";
 
-        m_dlg.m_pictures[0].SetRotation(180); // modified, but not the current picture
-        m_dlg.m_pictures[1].ToggleHidden();
+        Peer(m_dlg).m_pictures[0].SetRotation(180); // modified, but not the current picture
+        Peer(m_dlg).m_pictures[1].ToggleHidden();
         m_dlg.OnSaveData();
         EXPECT_EQ(ReadWholeFile(DataFile()), c.after);
-        EXPECT_FALSE(m_dlg.m_pictures[1].m_bModified);
-        EXPECT_TRUE(m_dlg.m_pictures[0].m_bModified);
-        EXPECT_TRUE(m_dlg.m_viewPicture.m_bHidden) << "the enlarged picture takes the state";
+        EXPECT_FALSE(Peer(m_dlg).m_pictures[1].m_bModified);
+        EXPECT_TRUE(Peer(m_dlg).m_pictures[0].m_bModified);
+        EXPECT_TRUE(Peer(m_dlg).m_viewPicture.m_bHidden) << "the enlarged picture takes the state";
         EXPECT_EQ(RecordedSleeps(), std::vector<UINT>{2000u});
     }
 }
@@ -198,10 +199,10 @@ TEST_F(SaveStatesTest, AwkwardNamesAndCaseTwinsGetTheirStatesBack) {
         m_disk.Picture(std::string("Images/Roll3/LoRes/") + name, 16, 16);
     }
     OpenRoll(3);
-    ASSERT_EQ(m_dlg.m_nPictures, 6);
+    ASSERT_EQ(m_dlg.RollPictureCount(), 6);
     std::vector<std::string> states;
     for (int i = 0; i < 6; ++i) {
-        CPicture& picture = m_dlg.m_pictures[static_cast<std::size_t>(i)];
+        CPicture& picture = Peer(m_dlg).m_pictures[static_cast<std::size_t>(i)];
         picture.SetRotation(90 * (i % 4));
         if (i % 2 == 1) {
             picture.ToggleHidden();
@@ -213,9 +214,9 @@ TEST_F(SaveStatesTest, AwkwardNamesAndCaseTwinsGetTheirStatesBack) {
 
     CViewerDlg next;
     OpenRoll(3, next);
-    ASSERT_EQ(next.m_nPictures, 6);
+    ASSERT_EQ(next.RollPictureCount(), 6);
     for (int i = 0; i < 6; ++i) {
-        const CPicture& picture = next.m_pictures[static_cast<std::size_t>(i)];
+        const CPicture& picture = Peer(next).m_pictures[static_cast<std::size_t>(i)];
         EXPECT_EQ(picture.m_strSavedState, states[static_cast<std::size_t>(i)])
             << picture.m_strFile;
     }
@@ -245,7 +246,7 @@ TEST_F(SaveStatesTest, PicturesNotDecodedYetAreSavedWithTheirTagsTurn) {
         SCOPED_TRACE(c.data);
         m_disk.ImgData(c.data);
         OpenRoll(1);
-        m_dlg.m_pictures[0].ToggleHidden();
+        Peer(m_dlg).m_pictures[0].ToggleHidden();
         ScriptMessageBoxes({IDYES});
         EXPECT_EQ(m_dlg.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::Saved);
         EXPECT_EQ(ReadWholeFile(DataFile()), c.after);

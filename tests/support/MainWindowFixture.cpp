@@ -6,6 +6,7 @@
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "resources/Bitmaps.h"
+#include "support/ViewerDlgPeer.h"
 
 INT_PTR MainWindowTest::Run(const CFixtureDisk& disk,
                             const std::function<void(CViewerDlg&)>& body) {
@@ -21,13 +22,13 @@ CRect MainWindowTest::ClientRectOf(CViewerDlg& dlg, int id) {
 
 std::string MainWindowTest::Tip(CViewerDlg& dlg, int id) {
     std::string text;
-    dlg.m_toolTip.GetText(text, dlg.GetDlgItem(id));
+    Peer(dlg).m_toolTip.GetText(text, dlg.GetDlgItem(id));
     return text;
 }
 
-std::vector<std::string> MainWindowTest::PictureNames(const CViewerDlg& dlg) {
+std::vector<std::string> MainWindowTest::PictureNames(CViewerDlg& dlg) {
     std::vector<std::string> names;
-    for (const CPicture& picture : dlg.m_pictures)
+    for (const CPicture& picture : Peer(dlg).m_pictures)
         names.push_back(picture.m_strFile.substr(picture.m_strFile.rfind('/') + 1));
     return names;
 }

@@ -19,7 +19,7 @@ protected:
     static CRect ClientRectOf(CViewerDlg& dlg, int id);
     static std::string Tip(CViewerDlg& dlg, int id);
     // File names of the roll's pictures, in their order.
-    static std::vector<std::string> PictureNames(const CViewerDlg& dlg);
+    static std::vector<std::string> PictureNames(CViewerDlg& dlg);
 };
 
 // The pixels a button shows against bitmap `bitmapId` drawn at (dx, dy) inside it.

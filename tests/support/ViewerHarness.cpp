@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
+#include "support/ViewerDlgPeer.h"
 
 void ViewerTest::Run(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>& steps) {
     RunViewer(disk, steps);
@@ -44,22 +45,22 @@ CPoint Centre(const CRect& rc) {
 }
 
 void OpenEnlarged(CViewerDlg& dlg, int i) {
-    if (dlg.m_nViewMode == ViewMode::Enlarged) {
+    if (Peer(dlg).m_nViewMode == ViewMode::Enlarged) {
         ClickButton(dlg, IDC_VIEW);
     }
-    DoubleClickAt(dlg, Centre(dlg.m_cellRects[static_cast<std::size_t>(i)]));
-    ASSERT_EQ(dlg.m_nViewMode, ViewMode::Enlarged);
-    ASSERT_EQ(dlg.m_nCurPicture, i);
+    DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[static_cast<std::size_t>(i)]));
+    ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
+    ASSERT_EQ(Peer(dlg).m_nCurPicture, i);
 }
 
 ::testing::AssertionResult EnlargedShows(CViewerDlg& dlg, Turn turn) {
-    const CRect& rc = dlg.m_rcPicture;
+    const CRect& rc = Peer(dlg).m_rcPicture;
     return QuadrantsMatch(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height(), turn);
 }
 
 CRect ThumbnailImageRect(CViewerDlg& dlg, int i) {
-    const CRect box = dlg.m_cellRects[static_cast<std::size_t>(i)];
-    const CImageBuffer& image = dlg.m_pictures[static_cast<std::size_t>(i)].m_image;
+    const CRect box = Peer(dlg).m_cellRects[static_cast<std::size_t>(i)];
+    const CImageBuffer& image = Peer(dlg).m_pictures[static_cast<std::size_t>(i)].m_image;
     CRect fitted = CPicture::AspectFit(box, SIZE{image.Width(), image.Height()});
     fitted.OffsetRect((box.Width() - fitted.Width()) / 2, (box.Height() - fitted.Height()) / 2);
     return fitted;
@@ -74,7 +75,7 @@ int CountInRow(CViewerDlg& dlg, int y, int x0, int x1, Rgb color) {
 }
 
 CPoint QuadrantCornerShown(CViewerDlg& dlg) {
-    const CRect& rc = dlg.m_rcPicture;
+    const CRect& rc = Peer(dlg).m_rcPicture;
     CPoint corner(-1, -1);
     for (int x = rc.left; x < rc.right && corner.x < 0; ++x) {
         if (ColorNear(PixelAt(dlg, x, rc.top + 1), kTopRightColor)) {
