@@ -162,7 +162,8 @@ now_ms() { date +%s%3N; }
 pixels_hash() { tail -c "$pixels" "$@" | md5sum | cut -c1-16; }
 screen_hash() { xwd -root -silent | pixels_hash; }
 
-# One run: prints "grid_s first_lores_s last_lores_s whole_files seeks reads other_files shot_ms".
+# One run: prints "grid_s first_lores_s last_lores_s whole_files seeks reads other_files shot_ms
+# first_read_s".
 measure() {
     local mode=$1 run=$2
     local log=$work/drive-$mode-$run.log
@@ -247,6 +248,7 @@ measure() {
         {
             path = $5; for (f = 6; f <= NF; f++) path = path " " $f
             reads++; if ($2 == "seek") seeks++
+            if (reads == 1) start = $1 - z / 1000
             if (path in size) {
                 end = $3 + $4; if (end > top[path]) top[path] = end
                 if (top[path] >= size[path] && !(path in done)) {
@@ -260,7 +262,8 @@ measure() {
         }
         END {
             n = 0; for (p in other) n++
-            printf "%s %.3f %.3f %d %d %d %d %d\n", grid, first, last, whole, seeks, reads, n, shot
+            printf "%s %.3f %.3f %d %d %d %d %d %.3f\n", grid, first, last, whole, seeks, reads, n,
+                shot, start
         }' <(echo "$sizes") "$log"
 }
 
@@ -273,15 +276,16 @@ results=$work/results
 for run in $(seq "$runs"); do
     for mode in one all; do
         measure "$mode" "$run" >"$work/run"
-        read -r grid first last whole seeks reads others_read shot_ms <"$work/run"
+        read -r grid first last whole seeks reads others_read shot_ms start <"$work/run"
         final=$(pixels_hash "$work/screen-$mode-$run.xwd")
         echo "$mode $grid $first $last $whole $final" >>"$results"
         label="one core"
         [[ $mode == all ]] && label="all cores"
-        printf '%-9s run %d   grid %6.2f s; LoRes files whole: %d, first at %.2f s, last at %.2f s;' \
-            "$label" "$run" "$grid" "$whole" "$first" "$last"
-        printf ' %d reads, %d seeks; %d other files read; a shot every %d ms\n' "$reads" "$seeks" \
-            "$others_read" "$shot_ms"
+        printf '%-9s run %d   grid %6.2f s; first read done at %.2f s; LoRes files whole: %d,' \
+            "$label" "$run" "$grid" "$start" "$whole"
+        printf ' first at %.2f s, last at %.2f s; %d reads, %d seeks; %d other files read;' \
+            "$first" "$last" "$reads" "$seeks" "$others_read"
+        printf ' a shot every %d ms\n' "$shot_ms"
         if ((whole != lores_count)); then
             echo "  (the drive did not serve every LoRes file whole: the grid time is not a full grid)"
         elif awk -v g="$grid" -v l="$last" 'BEGIN {exit !(g < l)}'; then
