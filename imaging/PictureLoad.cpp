@@ -22,6 +22,8 @@ bool Decode(const std::string& path, std::span<const std::uint8_t> fileBytes, bo
             int& orientation) {
     CJpegFile codec;
     codec.SetSourceBytes(fileBytes);
+    // A decode abandoned while it runs stops, and gives its worker back.
+    codec.SetStop(wait.pAbandoned);
     if (!codec.Open(path, CJpegFile::modeRead)) {
         return false;
     }

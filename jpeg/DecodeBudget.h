@@ -29,8 +29,8 @@ void SetDecodeBudgetForTest(std::uint64_t bytes);
 struct SDecodeWait {
     // Wait for running decodes to give memory back; false: give up at once (decoding ahead).
     bool bWait = true;
-    // Set, from any thread, when the decode is no longer wanted: a wait ends without memory.
-    // CDecodeBudget::WakeWaiters must follow the store.
+    // Set, from any thread, when the decode is no longer wanted: a wait ends without memory, and
+    // a decode under way stops (the load fails). CDecodeBudget::WakeWaiters must follow the store.
     const std::atomic<bool>* pAbandoned = nullptr;
 };
 

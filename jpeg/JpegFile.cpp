@@ -318,7 +318,7 @@ bool CJpegFile::Read(CImageBuffer& buffer) {
     InstallSource();
     SJpegDecompressor* d = m_pDecompress.get();
     jpeg_decompress_struct* info = &d->info;
-    JpegLimitScans(info);
+    JpegLimitScans(info, m_pStop);
     JpegClearDataEnd(d->error);
 
     const CRect rect = buffer.m_rcImage;

@@ -8,6 +8,7 @@
 #include "jpeg/DecodeBudget.h"
 #include "platform/GdiTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -56,6 +57,8 @@ public:
     // Reading from memory: the next Open reads the picture from these bytes (the whole file,
     // read ahead) instead of opening `path`. They must outlive the object's reading.
     void SetSourceBytes(std::span<const std::uint8_t> bytes) { m_sourceBytes = bytes; }
+    // Read fails as soon as `stop` is set (from any thread); it must outlive the reading.
+    void SetStop(const std::atomic<bool>* stop) { m_pStop = stop; }
     void BuildSizeList();
     bool SetOutput(SIZE size, int format);
     // What loading the picture at the output size takes, the decoder's buffers and the copies
@@ -97,6 +100,7 @@ private:
     // Points the decompressor at the file's start, or at the bytes read ahead.
     void InstallSource();
     std::span<const std::uint8_t> m_sourceBytes;
+    const std::atomic<bool>* m_pStop = nullptr;
     bool m_bWriting = false;
     bool m_bFinished = false;
 };

@@ -58,9 +58,17 @@ void EmitMessage(j_common_ptr cinfo, int level) {
     }
 }
 
+// The progress monitor with the flag that stops the decode.
+struct SProgress {
+    jpeg_progress_mgr pub;
+    const std::atomic<bool>* stop;
+};
+
 void CountScans(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > kJpegMaxScans) {
+    const std::atomic<bool>* stop = reinterpret_cast<SProgress*>(cinfo->progress)->stop;
+    if (d->input_scan_number > kJpegMaxScans ||
+        (stop != nullptr && stop->load(std::memory_order_acquire))) {
         ERREXIT(cinfo, JERR_BAD_PROGRESSION); // any fatal code: the reader only sees the failure
     }
 }
@@ -157,14 +165,15 @@ void JpegClearDataEnd(SJpegErrorManager& error) {
     error.endBlockRow = 0;
 }
 
-void JpegLimitScans(j_decompress_ptr cinfo) {
+void JpegLimitScans(j_decompress_ptr cinfo, const std::atomic<bool>* stop) {
     if (cinfo->progress == nullptr) {
-        auto* monitor = static_cast<jpeg_progress_mgr*>((*cinfo->mem->alloc_small)(
-            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(jpeg_progress_mgr)));
-        *monitor = jpeg_progress_mgr{};
-        monitor->progress_monitor = CountScans;
-        cinfo->progress = monitor;
+        auto* monitor = static_cast<SProgress*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(SProgress)));
+        *monitor = SProgress{};
+        monitor->pub.progress_monitor = CountScans;
+        cinfo->progress = &monitor->pub;
     }
+    reinterpret_cast<SProgress*>(cinfo->progress)->stop = stop;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "jpeg/CodecFile.h"
 
+#include <atomic>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -46,9 +47,11 @@ void JpegClearDataEnd(SJpegErrorManager& error);
 
 // Installs a progress monitor that fails the decode once a file holds more than kJpegMaxScans
 // scans: every scan costs a pass over all blocks, so a small file of many empty scans would
-// otherwise keep the decoder busy for minutes. Real progressive files have about ten.
+// otherwise keep the decoder busy for minutes. Real progressive files have about ten. It also
+// fails the decode once `stop` (when given) is set, from any thread: a decode nobody wants any
+// more gives its thread back within a row of blocks.
 constexpr int kJpegMaxScans = 500;
-void JpegLimitScans(j_decompress_ptr cinfo);
+void JpegLimitScans(j_decompress_ptr cinfo, const std::atomic<bool>* stop = nullptr);
 
 void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file);
 // A file's bytes read whole, decoded from memory; data that end early fail as a file's would.

@@ -7,6 +7,7 @@
 #include "platform/SystemPalette.h"
 #include "support/TempFolder.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -85,6 +86,19 @@ TEST_F(PictureLoadTest, FailuresAndTheEmptyName) {
     }
     picture.m_strFile = m_temp / "missing.jpg";
     EXPECT_FALSE(picture.Load(false, true, nullptr));
+}
+
+// A decode whose flag says nobody wants it any more stops instead of running to its end.
+TEST_F(PictureLoadTest, ADecodeNoLongerWantedStops) {
+    const std::string file = WritePicture();
+    for (const bool abandoned : {false, true}) {
+        SCOPED_TRACE(abandoned);
+        const std::atomic<bool> flag{abandoned};
+        CPicture picture;
+        picture.m_strFile = file;
+        EXPECT_EQ(picture.Load(true, true, nullptr, SDecodeWait{true, &flag}), !abandoned);
+        EXPECT_EQ(picture.m_image.HasPixels(), !abandoned);
+    }
 }
 
 TEST_F(PictureLoadTest, EightBitModeReducesToTheSharedPalette) {
