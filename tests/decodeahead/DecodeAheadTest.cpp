@@ -648,6 +648,9 @@ TEST_F(DecodeAheadTest, NoFullSizeDecodeBeginsWhileTheFirstGridFills) {
         int looks = 0;
         CWorkerPool calls;
         AtEveryPump(calls, [&] {
+            if (Peer(dlg).m_bAllLoaded) {
+                return false; // complete: from now on decodes ahead may begin
+            }
             ++looks;
             if (RestTimerArmed(dlg)) {
                 FireTimer(&dlg, CViewerDlg::kPointerRestTimer);
@@ -655,7 +658,7 @@ TEST_F(DecodeAheadTest, NoFullSizeDecodeBeginsWhileTheFirstGridFills) {
             for (const std::string& path : CPictureDecoder::DelayedPaths()) {
                 EXPECT_EQ(path.find("/HiRes/"), std::string::npos) << path << " at look " << looks;
             }
-            return !Peer(dlg).m_bAllLoaded;
+            return true;
         });
         dlg.UpdateWindow();
         ASSERT_TRUE(Peer(dlg).m_bAllLoaded);
