@@ -176,7 +176,7 @@ void CViewerDlg::DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem) {
     pDC->FillSolidRect(rc, RGB(0, 0, 0));
     const CRect rcButton = rc;
     if ((nId != IDC_HELP_BUTTON || m_bHelpFile) && (!bRoll || !strLabel.empty()))
-        DrawButtonFace(pDC, rc, nId, bPressed, strLabel, nRoll);
+        DrawButtonFace(nId, pDC, rc, bPressed, strLabel, nRoll);
     // The focus is shown only once the keyboard has moved it, as the desktop does.
     CWnd* button = GetDlgItem(nId);
     if (button != nullptr && button == GetFocus() &&
@@ -187,7 +187,7 @@ void CViewerDlg::DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem) {
     }
 }
 
-void CViewerDlg::DrawButtonFace(CDC* pDC, CRect rc, int nId, BOOL bPressed,
+void CViewerDlg::DrawButtonFace(int nId, CDC* pDC, CRect rc, BOOL bPressed,
                                 const std::string& strLabel, int nRoll) {
     const CommandButton* command = FindCommandButton(nId);
     int nBitmap = command == nullptr ? IDB_ROLL : command->nBitmap;

@@ -73,7 +73,7 @@ public:
 
     // The button bar and the view-mode buttons.
     void DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem);
-    void DrawButtonFace(CDC* pDC, CRect rc, int nId, BOOL bPressed, const std::string& strLabel,
+    void DrawButtonFace(int nId, CDC* pDC, CRect rc, BOOL bPressed, const std::string& strLabel,
                         int nRoll);
     BOOL TrackButtonPress(MSG* pMsg);
     void SetViewModeButtons(ViewMode mode);
