@@ -9,16 +9,23 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 namespace {
 
-// The size of the picture a full-size load of `path` gives, with `rollPicture`'s turn; false
-// when the file's header cannot be read.
-bool FullSizeOf(const std::string& path, const CPicture& rollPicture, SIZE& size) {
+// Bytes enough for a picture's header, its EXIF block included.
+constexpr std::size_t kHeaderBytes = 128 * 1024;
+
+// The size of the picture a full-size load of `path` gives, with `rollPicture`'s turn, read from
+// the file's first bytes `head` or, when they do not hold the whole header, from the file; false
+// when the header cannot be read.
+bool FullSizeOf(const std::string& path, std::span<const std::uint8_t> head,
+                const CPicture& rollPicture, SIZE& size) {
     CJpegFile codec;
+    codec.SetSourceBytes(head);
     if (!codec.Open(path, CJpegFile::modeRead)) {
-        return false;
+        return !head.empty() && FullSizeOf(path, {}, rollPicture, size);
     }
     if (codec.m_sizes.IsEmpty()) {
         codec.BuildSizeList();
@@ -150,7 +157,10 @@ CPicture* CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& thumbnail) {
     if ((m_viewPicture.m_strFile == path &&
          (HoldsImage(m_viewPicture) || m_viewPicture.m_bLoadFailed)) ||
         !HoldsImage(picture) || m_decoder.FullReady(path, picture) ||
-        !FullSizeOf(path, picture, full) || std::int64_t{full.cx} * full.cy < s_nStandInPixels) {
+        // A copy decoded ahead has its file read already, or being read: the header comes
+        // from those bytes, so that a disc does not seek to the file twice.
+        !FullSizeOf(path, m_decoder.FullHead(path, picture, kHeaderBytes), picture, full) ||
+        std::int64_t{full.cx} * full.cy < s_nStandInPixels) {
         // Decoded already, nothing to stand in, an error to show as ever, or a decode too quick
         // to be worth two drawings.
         return nullptr;

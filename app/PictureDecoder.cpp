@@ -435,6 +435,18 @@ bool CPictureDecoder::HasFull(const std::string& path, const CPicture& rollPictu
                        [&](const auto& job) { return Holds(*job, path, rollPicture); });
 }
 
+std::vector<std::uint8_t> CPictureDecoder::FullHead(const std::string& path,
+                                                    const CPicture& rollPicture,
+                                                    std::size_t count) const {
+    auto it = std::find_if(m_full.begin(), m_full.end(),
+                           [&](const auto& job) { return Holds(*job, path, rollPicture); });
+    if (it == m_full.end()) {
+        return {};
+    }
+    (*it)->read->Raise(ReadPriority::Shown);
+    return (*it)->read->Head(count);
+}
+
 bool CPictureDecoder::FullReady(const std::string& path, const CPicture& rollPicture) const {
     return std::any_of(m_full.begin(), m_full.end(), [&](const auto& job) {
         std::lock_guard guard(job->lock);

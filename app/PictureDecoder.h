@@ -66,6 +66,11 @@ public:
     void KeepFull(const std::vector<std::string>& paths);
     // True when a copy of `path` for the picture's present state is held or being decoded.
     bool HasFull(const std::string& path, const CPicture& rollPicture) const;
+    // The first `count` bytes of `path` as read for that copy (the file's header, with no seek
+    // of its own on a disc); the read goes before every other one. Empty when there is no copy or
+    // its bytes cannot be had so.
+    std::vector<std::uint8_t> FullHead(const std::string& path, const CPicture& rollPicture,
+                                       std::size_t count) const;
     // True when that copy has been decoded.
     bool FullReady(const std::string& path, const CPicture& rollPicture) const;
     // Hands the copy of `path` over to `view` (waiting for its decode); false when there is none

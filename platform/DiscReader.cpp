@@ -86,6 +86,24 @@ std::unique_ptr<CFileBytes> CDiscReader::CRead::Take() {
     return std::move(m_pBytes);
 }
 
+std::vector<std::uint8_t> CDiscReader::CRead::Head(std::size_t count) {
+    if (m_pReader == nullptr || count == 0) {
+        return {};
+    }
+    Impl& impl = *m_pReader->m_impl;
+    std::unique_lock lock(impl.lock);
+    if (!m_bHeadCopied) {
+        m_nHeadWanted = std::max(m_nHeadWanted, count);
+        CopyHead(*this, m_state == State::Read);
+    }
+    impl.done.wait(lock, [this] { return m_bHeadCopied || m_state != State::Queued; });
+    if (!m_bHeadCopied) {
+        return {};
+    }
+    return {m_head.begin(),
+            m_head.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_head.size()))};
+}
+
 void CDiscReader::CRead::Raise(ReadPriority priority) {
     if (m_pReader == nullptr) {
         return;
@@ -228,8 +246,25 @@ bool CDiscReader::Begin(CRead& read) {
     return true;
 }
 
+void CDiscReader::CopyHead(CRead& read, bool ended) {
+    // The reading thread writes only beyond the bytes counted as read.
+    if (read.m_nHeadWanted == 0 || read.m_bHeadCopied || read.m_pBytes == nullptr) {
+        return;
+    }
+    const CFileBytes& bytes = *read.m_pBytes;
+    if (bytes.m_nRead < read.m_nHeadWanted && !ended) {
+        return;
+    }
+    const std::size_t count = std::min(bytes.m_nRead, read.m_nHeadWanted);
+    read.m_head.assign(bytes.m_pBytes.get(), bytes.m_pBytes.get() + count);
+    read.m_bHeadCopied = true;
+}
+
 void CDiscReader::End(CRead& read, CRead::State state) {
     CloseFile(read.m_fd);
+    if (state == CRead::State::Read) {
+        CopyHead(read, true); // before its decode can take the bytes
+    }
     if (state != CRead::State::Read) {
         read.m_pBytes.reset();
     }
@@ -255,11 +290,15 @@ void CDiscReader::Run() {
                                                bytes.m_nSize - bytes.m_nRead);
             n = ReadFileAt(read->m_fd, read->m_strPath, bytes.m_nRead,
                            bytes.m_pBytes.get() + bytes.m_nRead, count);
-            if (n > 0) {
-                bytes.m_nRead += static_cast<std::size_t>(n);
-            }
         }
         lock.lock();
+        bool headCopied = false;
+        if (n > 0) {
+            read->m_pBytes->m_nRead += static_cast<std::size_t>(n);
+            headCopied = !read->m_bHeadCopied;
+            CopyHead(*read, false);
+            headCopied = headCopied && read->m_bHeadCopied;
+        }
         if (read->m_state != CRead::State::Queued) {
             End(*read, read->m_state); // dropped meanwhile
             continue;
@@ -269,6 +308,9 @@ void CDiscReader::Run() {
         } else if (n == 0 || read->m_pBytes->m_nRead == read->m_pBytes->m_nSize) {
             End(*read, CRead::State::Read);
         } else {
+            if (headCopied) {
+                m_impl->done.notify_all();
+            }
             continue; // the next chunk, unless a more urgent file came meanwhile
         }
         m_impl->done.notify_all();

@@ -73,6 +73,11 @@ public:
         // file itself (not a regular file, a read error, no room within the bound) or when the
         // read was dropped.
         std::unique_ptr<CFileBytes> Take();
+        // The first `count` bytes (all, when the file is shorter), once read: a header read
+        // from the bytes the decode will have, at no seek of its own. Empty when the file is not
+        // read here, was dropped, or its decode took its bytes before the head was asked for.
+        // One copy is made, at the size first asked for: a later call gets no more than that.
+        std::vector<std::uint8_t> Head(std::size_t count);
         // Moves the file forward to a more urgent priority (never back).
         void Raise(ReadPriority priority);
         // An unread file is never read; bytes read and not taken are freed.
@@ -90,6 +95,10 @@ public:
         // The reading thread's own while the file is queued.
         int m_fd = -1;
         std::unique_ptr<CFileBytes> m_pBytes;
+        // A head asked for, and the copy the reading thread makes of it.
+        std::size_t m_nHeadWanted = 0;
+        std::vector<std::uint8_t> m_head;
+        bool m_bHeadCopied = false;
     };
 
     // Queues `path` on the reader of its medium. Any thread.
@@ -117,6 +126,8 @@ private:
     static bool Begin(CRead& read);
     // Under the lock: the read has ended, with bytes (Read) or without (Fallback).
     void End(CRead& read, CRead::State state);
+    // Under the lock: copies the head asked for once enough of the file is read (or all of it).
+    static void CopyHead(CRead& read, bool ended);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

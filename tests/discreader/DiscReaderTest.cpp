@@ -140,6 +140,28 @@ TEST_F(DiscReaderTest, DroppedFilesAreNeverReadAndTheirBytesAreFreed) {
     EXPECT_EQ(Reads(log), expected);
 }
 
+TEST_F(DiscReaderTest, AHeadComesFromTheReadOfTheWholeFile) {
+    CDiscReader::s_nChunkBytes = 4096;
+    const std::string picture = Make("picture", 10000);
+    const std::string whole = ReadWholeFile(picture);
+    std::atomic<bool> asked{false};
+    CReadLog log("/picture", [&] { return asked.load(); });
+    auto read = CDiscReader::Ask(picture, ReadPriority::Ahead);
+    ASSERT_TRUE(log.WaitForGate());
+    asked = true;
+    const std::vector<std::uint8_t> head = read->Head(100); // once the first chunk is read
+    EXPECT_EQ(std::string(head.begin(), head.end()), whole.substr(0, 100));
+    EXPECT_EQ(read->Head(20000).size(), 100u); // the copy made is what there is
+    EXPECT_TRUE(Holds(read->Take(), picture));
+    const std::vector<Seen> expected = {{"picture", 0}, {"picture", 4096}, {"picture", 8192}};
+    EXPECT_EQ(Reads(log), expected); // no read of its own
+
+    auto taken = CDiscReader::Ask(picture, ReadPriority::Shown);
+    EXPECT_TRUE(Holds(taken->Take(), picture));
+    EXPECT_TRUE(taken->Head(100).empty()); // the decode has the bytes: the caller reads the file
+    EXPECT_TRUE(CDiscReader::Ask(m_folder / "none", ReadPriority::Shown)->Head(100).empty());
+}
+
 TEST_F(DiscReaderTest, FilesTheReaderCannotHoldAreLeftToTheDecode) {
     CDiscReader::s_nReadAheadBound = 1000;
     const std::string held = Make("held", 600);
