@@ -669,16 +669,19 @@ TEST_F(DecodeAheadTest, NoFullSizeDecodeBeginsWhileTheFirstGridFills) {
 }
 
 // A rest on a thumbnail begins its decode behind the others; the pointer moving on before it
-// has begun drops it, while a decode under way is kept. The current picture's copy stays.
+// has begun drops it, while a decode under way is kept, and so is one the user has selected
+// since, as the current picture's. The current picture's copy stays.
 TEST_F(DecodeAheadTest, ARestBeginsADecodeAndMovingOnDropsItUnstarted) {
     const struct {
         const char* name;
         bool begun;       // the decode has begun when the pointer moves on
+        bool selected;    // the rested thumbnail is clicked before the pointer moves on
         bool toThumbnail; // moves on to another thumbnail, else off the thumbnails
     } cases[] = {
-        {"to another thumbnail before it began", false, true},
-        {"off the thumbnails before it began", false, false},
-        {"after it began", true, true},
+        {"to another thumbnail before it began", false, false, true},
+        {"off the thumbnails before it began", false, false, false},
+        {"after it began", true, false, true},
+        {"selected, then off the thumbnails before it began", false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -696,6 +699,10 @@ TEST_F(DecodeAheadTest, ARestBeginsADecodeAndMovingOnDropsItUnstarted) {
                 CPictureDecoder::ReleaseDecodesOf("HiRes/Pic01");
                 WaitUntilBegun(HiResOf(dlg, 2));
             }
+            if (c.selected) {
+                ClickAt(dlg, Centre(Peer(dlg).m_cellRects[2]));
+                ASSERT_EQ(Peer(dlg).m_nCurPicture, 2);
+            }
             CPoint away = Centre(Peer(dlg).m_cellRects[3]);
             if (!c.toThumbnail) {
                 away = CPoint(Peer(dlg).m_rcView.left + 1, Peer(dlg).m_rcView.top + 1);
@@ -704,17 +711,18 @@ TEST_F(DecodeAheadTest, ARestBeginsADecodeAndMovingOnDropsItUnstarted) {
                 }
             }
             TestMouseMove(&dlg, away, false);
-            EXPECT_EQ(Held(dlg, 2), c.begun);
-            EXPECT_TRUE(Held(dlg, 0));
+            const bool kept = c.begun || c.selected;
+            EXPECT_EQ(Held(dlg, 2), kept);
+            EXPECT_EQ(Held(dlg, 0), !c.selected); // only the current and the one pointed at
             if (c.toThumbnail) {
                 ASSERT_TRUE(FireTimer(&dlg, CViewerDlg::kPointerRestTimer));
                 EXPECT_TRUE(Held(dlg, 3));
                 EXPECT_TRUE(Held(dlg, 0));
-                EXPECT_FALSE(Held(dlg, 2)); // no more than the current and the one pointed at
+                EXPECT_FALSE(Held(dlg, 2));
             }
             CPictureDecoder::HoldDecodesOf({});
             Peer(dlg).m_decoder.WaitForWorkers();
-            EXPECT_EQ(DecodesOf(HiResOf(dlg, 2)), c.begun ? 1 : 0);
+            EXPECT_EQ(DecodesOf(HiResOf(dlg, 2)), kept ? 1 : 0);
         });
     }
 }
@@ -745,3 +753,4 @@ TEST_F(DecodeAheadTest, ThumbnailsNeverQueueBehindAFullSizeDecodeAhead) {
     ASSERT_EQ(order.size(), static_cast<std::size_t>(n + 1));
     EXPECT_EQ(order.back(), full);
 }
+
