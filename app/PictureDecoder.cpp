@@ -389,8 +389,15 @@ void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPic
         }
         return;
     }
-    auto stale = std::remove_if(m_full.begin(), m_full.end(),
-                                [&](const auto& job) { return job->path == path; });
+    // A copy of the file for another turn or state, or one given up, is of no use: a decode
+    // still to run or running would only take memory beside the two copies held.
+    auto stale = std::remove_if(m_full.begin(), m_full.end(), [&](const auto& job) {
+        if (job->path != path) {
+            return false;
+        }
+        Drop(*job);
+        return true;
+    });
     m_full.erase(stale, m_full.end());
     while (m_full.size() >= 2) {
         // The oldest copy makes room.

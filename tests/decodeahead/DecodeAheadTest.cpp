@@ -754,3 +754,28 @@ TEST_F(DecodeAheadTest, ThumbnailsNeverQueueBehindAFullSizeDecodeAhead) {
     EXPECT_EQ(order.back(), full);
 }
 
+// A copy asked for anew after the picture was turned replaces the copy for the old turn, which
+// is never decoded: nothing decodes beside the two copies held.
+TEST_F(DecodeAheadTest, ACopyForAnEarlierTurnIsDroppedWhenAskedForAnew) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    CPicture busy, picture;
+    busy.m_strFile = disk.RollPath(1) + "/HiRes/" + CFixtureDisk::PictureName(1);
+    picture.m_strFile = disk.RollPath(1) + "/HiRes/" + CFixtureDisk::PictureName(2);
+    CPictureDecoder::s_nWorkers = 1;
+    CPictureDecoder::DelayDecodesOf("/HiRes/", 0);
+    CPictureDecoder::HoldDecodesOf({"HiRes/Pic01"});
+    CPictureDecoder decoder;
+    decoder.StartFull(busy.m_strFile, busy, false); // keeps the only worker
+    WaitUntilBegun(busy.m_strFile);
+    decoder.StartFull(picture.m_strFile, picture, true);
+    CPicture turned = picture;
+    turned.m_nRotation = 90;
+    decoder.StartFull(picture.m_strFile, turned, true);
+    EXPECT_FALSE(decoder.HasFull(picture.m_strFile, picture));
+    EXPECT_TRUE(decoder.HasFull(picture.m_strFile, turned));
+    EXPECT_TRUE(decoder.HasFull(busy.m_strFile, busy));
+    CPictureDecoder::HoldDecodesOf({});
+    decoder.WaitForWorkers();
+    EXPECT_EQ(DecodesOf(picture.m_strFile), 1);
+}
