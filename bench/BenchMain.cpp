@@ -55,6 +55,8 @@ const RatioPath kPaths[] = {
     {"enlarge-first-paint", EnlargeFirstPaint, EnlargeFloor, 0.10, 3},
     {"grid-36-cores-2", Grid36Cores2, Grid36Floor, 0.60},
     {"enlarge-after-rest", EnlargeAfterRest, BigDecodeFloor, 0.15, 3},
+    {"enlarge-cold-click-baseline", EnlargeColdClickBaseline, Baseline24MpFloor, 0.60, 3},
+    {"enlarge-cold-click-progressive", EnlargeColdClickProgressive, BigDecodeFloor, 0.85, 3},
     {"grid-36-disc", Grid36Disc, Grid36DiscFloor, 1.15, 1},
     {"enlarge-next-disc", EnlargeNextDisc, EnlargeNextDiscFloor, 1.3, 3},
 };

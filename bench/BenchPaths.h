@@ -26,6 +26,9 @@ void NextEnlarged(benchmark::State& state);
 void EnlargeFloor(benchmark::State& state);
 void EnlargeAfterRest(benchmark::State& state);
 void BigDecodeFloor(benchmark::State& state);
+void EnlargeColdClickBaseline(benchmark::State& state);
+void Baseline24MpFloor(benchmark::State& state);
+void EnlargeColdClickProgressive(benchmark::State& state);
 // On a simulated optical drive (SimulatedDrive.h).
 void Grid36Disc(benchmark::State& state);
 void Grid36DiscFloor(benchmark::State& state);

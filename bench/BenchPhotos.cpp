@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -147,6 +148,32 @@ const std::string& BigProgressiveJpeg() {
         BareEncode(image, made, 100, true);
         return made;
     }();
+    return path;
+}
+
+namespace {
+
+// The 5640 x 3172 photograph resampled to another size (a generated picture when it is not
+// installed), coded baseline (4:2:0) at quality 92; the note names it.
+std::string BaselinePhoto(int width, int height, unsigned seed) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::string made = ScratchFolder() + "/photo-" + size + "-baseline-q92.jpg";
+    RgbRows image;
+    if (BareDecode(kElephants, 1, image)) {
+        image = Resample(image, width, height);
+        g_notes += "photo " + size + " baseline q92: " + kElephants + ", resampled\n";
+    } else {
+        image = Synthesise(width, height, seed);
+        g_notes += "photo " + size + " baseline q92: generated (mate-backgrounds not installed)\n";
+    }
+    BareEncode(image, made, 92);
+    return made;
+}
+
+} // namespace
+
+const std::string& Baseline24MpJpeg() {
+    static const std::string path = BaselinePhoto(6000, 4000, 4);
     return path;
 }
 

@@ -16,6 +16,8 @@ const std::string& ElephantsJpeg();
 // The same photograph coded progressive at quality 100 (about 14.6 MB; a generated one of the
 // same size comes near 14 MB).
 const std::string& BigProgressiveJpeg();
+// A 6000 x 4000 (24 MP) photograph coded baseline 4:2:0 at quality 92.
+const std::string& Baseline24MpJpeg();
 // A 3072 x 2048 photograph as a 24-bit BGR buffer.
 const CImageBuffer& NaturePhoto();
 // Where the photographs came from, one line each.

@@ -275,6 +275,21 @@ CPoint CentreOf(const CRect& rc) {
     return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
+// Back to the complete grid with no full-size picture decoded or held: the first picture
+// selected, the pointer off the thumbnails.
+void BackToTheGrid(CViewerDlg& dlg) {
+    if (Peer(dlg).m_nViewMode == ViewMode::Enlarged) {
+        dlg.OnView();
+        dlg.UpdateWindow();
+    }
+    Peer(dlg).m_viewPicture = CPicture();
+    dlg.SelectThumbnail(0);
+    Peer(dlg).m_decoder.DropFull();
+    Peer(dlg).m_decoder.WaitForWorkers();
+    TestMouseMove(&dlg, {Peer(dlg).m_rcView.left + 1, Peer(dlg).m_rcView.top + 1}, false);
+    LetDecodesEnd(dlg);
+}
+
 } // namespace
 
 // In a complete grid the pointer rests on the thumbnail of a 5640 x 3172 progressive picture for
@@ -292,18 +307,7 @@ void EnlargeAfterRest(benchmark::State& state) {
         bool drawn = true;
         for (auto _ : state) {
             state.PauseTiming();
-            if (Peer(dlg).m_nViewMode == ViewMode::Enlarged) {
-                dlg.OnView();
-                dlg.UpdateWindow();
-            }
-            // Nothing of the big picture decoded yet, the first picture selected, the pointer
-            // off the thumbnails.
-            Peer(dlg).m_viewPicture = CPicture();
-            dlg.SelectThumbnail(0);
-            Peer(dlg).m_decoder.DropFull();
-            Peer(dlg).m_decoder.WaitForWorkers();
-            TestMouseMove(&dlg, {Peer(dlg).m_rcView.left + 1, Peer(dlg).m_rcView.top + 1}, false);
-            LetDecodesEnd(dlg);
+            BackToTheGrid(dlg);
             const CPoint at = CentreOf(Peer(dlg).m_cellRects[1]);
             const Clock::time_point start = Clock::now();
             TestMouseMove(&dlg, at, false);
@@ -333,6 +337,73 @@ void EnlargeAfterRest(benchmark::State& state) {
 
 void BigDecodeFloor(benchmark::State& state) {
     BareFullDecodes(state, BigProgressiveJpeg());
+}
+
+namespace {
+
+// In a complete grid, a double click on the thumbnail of `photo`, the roll's second picture, with
+// no rest before it: nothing of it decoded ahead, as the first picture is the current one. Timed
+// to the first drawing that is sharp: the decode at a fraction of the size, or the full picture
+// when its decode ends first (on a progressive file both decode every scan, and they end close
+// together).
+void ColdClick(benchmark::State& state, const std::string& photo, const char* disk) {
+    RunViewer(MakeDisk(disk, {GridPhotos().front(), photo}), [&](CViewerDlg& dlg) {
+        bool drawn = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            BackToTheGrid(dlg);
+            const CPoint at = CentreOf(Peer(dlg).m_cellRects[1]);
+            const std::string path = dlg.HiResPath(Peer(dlg).m_pictures[1].m_strFile);
+            // A paint of the window while the decoder holds the decode at a fraction of the
+            // size draws it.
+            const auto scaledReady = [&] {
+                return Peer(dlg).m_decoder.StandInOf(path, Peer(dlg).m_pictures[1]) != nullptr;
+            };
+            bool sharp = false;
+            const auto look = [&](const MSG& msg) {
+                sharp = sharp || (msg.message == WM_PAINT && msg.hwnd == &dlg && scaledReady());
+            };
+            state.ResumeTiming();
+            TestDoubleClick(&dlg, at);
+            dlg.UpdateWindow();
+            while (!sharp && Peer(dlg).m_bStandIn) {
+                PumpMessages(&dlg, look);
+                RECT pending;
+                const bool paints = dlg.GetUpdateRect(&pending) != FALSE && scaledReady();
+                dlg.UpdateWindow();
+                sharp = sharp || paints;
+            }
+            state.PauseTiming();
+            drawn = drawn && Peer(dlg).m_nCurPicture == 1 &&
+                    Peer(dlg).m_nViewMode == ViewMode::Enlarged;
+            // The full picture follows, untimed, before the next run.
+            while (Peer(dlg).m_bStandIn) {
+                PumpMessages(&dlg, {});
+                dlg.UpdateWindow();
+            }
+            state.ResumeTiming();
+        }
+        Peer(dlg).m_decoder.WaitForWorkers();
+        if (!drawn) {
+            state.SkipWithError("the picture was not opened");
+        }
+    });
+}
+
+} // namespace
+
+// A 6000 x 4000 baseline picture.
+void EnlargeColdClickBaseline(benchmark::State& state) {
+    ColdClick(state, Baseline24MpJpeg(), "cold-baseline");
+}
+
+void Baseline24MpFloor(benchmark::State& state) {
+    BareFullDecodes(state, Baseline24MpJpeg());
+}
+
+// The 5640 x 3172 progressive picture at quality 100.
+void EnlargeColdClickProgressive(benchmark::State& state) {
+    ColdClick(state, BigProgressiveJpeg(), "cold-progressive");
 }
 
 namespace {
