@@ -177,6 +177,11 @@ const std::string& Baseline24MpJpeg() {
     return path;
 }
 
+const std::string& Baseline100MpJpeg() {
+    static const std::string path = BaselinePhoto(12288, 8192, 5);
+    return path;
+}
+
 const CImageBuffer& NaturePhoto() {
     static const CImageBuffer photo = [] {
         RgbRows decoded;

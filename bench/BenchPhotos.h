@@ -18,6 +18,8 @@ const std::string& ElephantsJpeg();
 const std::string& BigProgressiveJpeg();
 // A 6000 x 4000 (24 MP) photograph coded baseline 4:2:0 at quality 92.
 const std::string& Baseline24MpJpeg();
+// A 12288 x 8192 (100 MP) one, coded alike.
+const std::string& Baseline100MpJpeg();
 // A 3072 x 2048 photograph as a 24-bit BGR buffer.
 const CImageBuffer& NaturePhoto();
 // Where the photographs came from, one line each.
