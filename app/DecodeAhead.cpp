@@ -8,6 +8,7 @@
 #include "jpeg/JpegFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -15,7 +16,7 @@
 namespace {
 
 // Bytes enough for a picture's header, its EXIF block included.
-constexpr std::size_t kHeaderBytes = 128 * 1024;
+constexpr std::size_t kHeaderBytes = std::size_t{128} * 1024;
 
 // The size of the picture a full-size load of `path` gives, with `rollPicture`'s turn, read from
 // the file's first bytes `head` or, when they do not hold the whole header, from the file; false
@@ -170,7 +171,9 @@ CPicture* CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& thumbnail) {
     int scale = 1;
     if (picture.m_dZoom == 1.0) {
         const double ratio = DevicePixelRatio();
-        const auto device = [ratio](int side) { return static_cast<int>(side * ratio + 0.5); };
+        const auto device = [ratio](int side) {
+            return static_cast<int>(std::lround(side * ratio));
+        };
         scale = StandInScale(full, SIZE{device(m_rcView.Width()), device(m_rcView.Height())},
                              SIZE{device(m_rcPicture.Width()), device(m_rcPicture.Height())});
     }

@@ -12,6 +12,7 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<std::string>& paths) {
     std::vector<std::string> names;
+    names.reserve(paths.size());
     for (const std::string& path : paths)
         names.push_back(path.substr(path.rfind('/') + 1));
     return names;
@@ -88,7 +89,7 @@ TEST(ChooseRollFolders, LoResHiResAndPicturesChoices) {
         EXPECT_EQ(folders.strPictureDir, *c.pictureDir ? roll + "/" + c.pictureDir : roll);
         std::string hiRes = c.hiResDir;
         if (hiRes.rfind("roll:", 0) == 0)
-            hiRes = roll + "/" + hiRes.substr(5);
+            hiRes.replace(0, 5, roll + '/');
         else if (hiRes.rfind("start:", 0) == 0)
             hiRes = disk / hiRes.substr(6);
         EXPECT_EQ(folders.strHiResDir, hiRes);

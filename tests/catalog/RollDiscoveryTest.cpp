@@ -14,6 +14,7 @@ namespace {
 
 std::vector<int> Numbers(const std::vector<CRollInfo>& rolls) {
     std::vector<int> numbers;
+    numbers.reserve(rolls.size());
     for (const CRollInfo& roll : rolls)
         numbers.push_back(roll.m_nNumber);
     return numbers;

@@ -42,6 +42,7 @@ std::vector<CRollInfo> Rolls(std::initializer_list<std::pair<const char*, int>> 
 TEST(InsertRollOrdered, AscendingAndStable) {
     auto rolls = Rolls({{"a10", 10}, {"a2", 2}, {"a3", 3}, {"b3", 3}, {"a1", 1}, {"c3", 3}});
     std::vector<std::string> order;
+    order.reserve(rolls.size());
     for (const CRollInfo& roll : rolls)
         order.push_back(roll.m_strPath);
     EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2", "a3", "b3", "c3", "a10"}));

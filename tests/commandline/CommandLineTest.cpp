@@ -87,6 +87,7 @@ protected:
         CCurrentDirectory here(startFolder);
         args.insert(args.begin(), "/usr/bin/quillet");
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args) {
             argv.push_back(a.data());
         }

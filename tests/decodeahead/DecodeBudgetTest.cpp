@@ -107,6 +107,7 @@ TEST(DecodeBudget, DecodesOnManyThreadsTogetherStayWithinTheBudget) {
     std::atomic<int> granted{0};
     std::atomic<int> waited{0}; // decodes that wait: each is granted in the end
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             std::mt19937 random(static_cast<unsigned>(t));

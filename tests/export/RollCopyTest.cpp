@@ -81,9 +81,11 @@ std::vector<std::string> AskedCopyErrors() {
 std::vector<std::string> CopyErrorsFor(const std::string& roll, const CTempFolder& out,
                                        const std::vector<std::string>& relatives) {
     std::vector<std::string> expected;
+    expected.reserve(relatives.size());
+    const std::string folder = roll + '/';
     for (const std::string& relative : relatives) {
         expected.push_back(
-            FormatString(IDS_COPY_FILE_ERROR, roll + "/" + relative, out / ("Roll5/" + relative)));
+            FormatString(IDS_COPY_FILE_ERROR, folder + relative, out / ("Roll5/" + relative)));
     }
     std::sort(expected.begin(), expected.end());
     return expected;

@@ -220,7 +220,7 @@ TEST(RunConversion, ErrorIsCarriedAlongTheRow) {
         e = {255, 255, 255, 0};
     }
     table[0] = {0, 0, 0, 0};
-    std::vector<std::uint8_t> grey(3 * 64, 100);
+    std::vector<std::uint8_t> grey(std::size_t{3} * 64, 100);
     std::vector<std::uint8_t> out(64);
     DiffuseRun(grey.data(), out.data(), 64, table, false);
     int white = 0;
@@ -342,8 +342,8 @@ TEST(ReduceToPalette, EqualsRowAfterRowWithOneSharedCache) {
     // reduced side by side must still see the cache exactly as one row after the other leaves it.
     std::mt19937 random(11);
     CImageBuffer source = Picture24(173, 61, PixelBGR24, [&](int x, int y) {
-        return Rgb{static_cast<int>((x * 3 + random() % 64) & 255),
-                   static_cast<int>((y * 5 + random() % 64) & 255),
+        return Rgb{(x * 3 + static_cast<int>(random() % 64)) & 255,
+                   (y * 5 + static_cast<int>(random() % 64)) & 255,
                    static_cast<int>(random() % 256)};
     });
     auto block = NewPaletteBlock();

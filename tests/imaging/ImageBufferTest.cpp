@@ -165,12 +165,15 @@ TEST(ImageBuffer, MovingHandsTheBlockOverAndLeavesTheSourceEmpty) {
     std::uint8_t* block = a.m_pBlock;
     CImageBuffer b(std::move(a));
     EXPECT_EQ(b.m_pBlock, block);
+    // The moved-from state is the point here.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_FALSE(a.HasPixels());
     CImageBuffer c = Make(CRect(0, 0, 5, 5), PixelIndexed8);
     c = std::move(b); // c's own block is released, b's taken over
     EXPECT_EQ(c.m_pBlock, block);
     EXPECT_EQ(c.m_nFormat, PixelBGR24);
     EXPECT_EQ(c.PixelAddress(2, 1)[2], Mark(2, 1, 2));
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_FALSE(b.HasPixels());
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -111,7 +112,7 @@ TEST(Palette, DibHeaderOfAnIndexedPicture) {
         EXPECT_EQ(picture.DibHeaderSize(), 1064);
         for (int i = 0; i < 256; ++i) {
             WORD index = 0;
-            std::memcpy(&index, picture.m_pDibHeader.data() + 40 + 2 * i, 2);
+            std::memcpy(&index, picture.m_pDibHeader.data() + 40 + std::ptrdiff_t{2} * i, 2);
             ASSERT_EQ(index, i);
         }
         // The logical palette: the block's colours with flags 0, or a grey ramp without one.

@@ -93,7 +93,8 @@ TEST(ExifOrientation, TheCodecFindsTheTagInTheFileItOpens) {
         int expected;
     };
     const std::string plain = EncodeTestJpeg(64, 48);
-    const std::string xmp = "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>";
+    // The XMP name ends in a NUL before the packet: a plain literal would stop at it.
+    const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/") + '\0' + "<x:xmpmeta/>";
     const Case cases[] = {
         {"untagged", plain, 0},
         {"tagged 6", EncodeTaggedJpeg(64, 48, 6), 6},

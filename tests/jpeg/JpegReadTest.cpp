@@ -66,6 +66,7 @@ TEST(JpegSizes, ListsTheScaledSizesThatStayAtLeast64) {
         codec.BuildSizeList();
         codec.m_sizes.SortByWidth();
         std::vector<std::pair<int, int>> got;
+        got.reserve(codec.m_sizes.GetSize());
         for (int i = 0; i < codec.m_sizes.GetSize(); ++i) {
             got.emplace_back(codec.m_sizes[i].cx, codec.m_sizes[i].cy);
         }

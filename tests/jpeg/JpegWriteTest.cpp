@@ -153,7 +153,7 @@ TEST(JpegWrite, RowsAfterAFailureAreRefused) {
     EXPECT_FALSE(codec.WriteRow(0, nullptr)); // never opened
     CTempFolder folder;
     ASSERT_TRUE(codec.Open(folder / "w.jpg", CJpegFile::modeCreate | CJpegFile::modeWrite));
-    std::vector<std::uint8_t> row(3 * 8, 128);
+    std::vector<std::uint8_t> row(std::size_t{3} * 8, 128);
     EXPECT_FALSE(codec.WriteRow(0, row.data())); // no size set yet
     codec.SetImageSize({8, 2});
     EXPECT_TRUE(codec.WriteRow(0, row.data()));

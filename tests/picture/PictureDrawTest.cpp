@@ -185,7 +185,8 @@ TEST(Draw, WideBlitsGoInStripsOnOldConsumerSystems) {
         std::vector<StretchDIBitsCall> calls = RecordedStretchDIBits();
         Canvas paper(c.destWidth, 32);
         picture.DrawForPrint(paper.dc, dest);
-        std::vector<StretchDIBitsCall> printCalls(RecordedStretchDIBits().begin() + calls.size(),
+        std::vector<StretchDIBitsCall> printCalls(RecordedStretchDIBits().begin() +
+                                                      static_cast<std::ptrdiff_t>(calls.size()),
                                                   RecordedStretchDIBits().end());
         RecordStretchDIBits(false);
         SetVersionTopBitForTest(false);

@@ -5,6 +5,7 @@
 #include "platform/DibDraw.h"
 #include "platform/Gdi.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -25,12 +26,12 @@ TinyDib MakeDib(int bitCount, int height, const std::vector<std::uint8_t>& rows)
     info.biPlanes = 1;
     info.biBitCount = static_cast<WORD>(bitCount);
     info.biCompression = BI_RGB;
-    dib.header.resize(sizeof info + 256 * 4);
+    dib.header.resize(sizeof info + std::size_t{256} * 4);
     std::memcpy(dib.header.data(), &info, sizeof info);
     // Colour table for 8-bit: entry i = (red i, green 0, blue 0).
     for (int i = 0; i < 256; ++i) {
         RGBQUAD q{0, 0, static_cast<BYTE>(i), 0};
-        std::memcpy(dib.header.data() + sizeof info + 4 * i, &q, sizeof q);
+        std::memcpy(dib.header.data() + sizeof info + std::ptrdiff_t{4} * i, &q, sizeof q);
     }
     dib.bits = rows;
     return dib;

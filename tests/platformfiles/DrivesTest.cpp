@@ -101,7 +101,7 @@ TEST_F(DrivesTest, VolumeLabels) {
     // A disc without a label link: the volume identifier of its primary descriptor.
     ASSERT_EQ(::unlink((m_temp / "by-label/PHOTOS01").c_str()), 0);
     EXPECT_FALSE(GetVolumeLabel(m_temp / "cd", label));
-    std::string disc(16 * 2048, '\0');
+    std::string disc(std::size_t{16} * 2048, '\0');
     std::string descriptor(2048, '\0');
     descriptor.replace(0, 6,
                        "\x01"

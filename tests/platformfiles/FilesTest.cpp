@@ -19,6 +19,7 @@ bool Exists(const std::string& path) {
 
 std::vector<std::string> Names(const std::vector<FindEntry>& entries) {
     std::vector<std::string> names;
+    names.reserve(entries.size());
     for (const FindEntry& e : entries)
         names.push_back(e.name);
     std::sort(names.begin(), names.end());

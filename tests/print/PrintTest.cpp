@@ -43,7 +43,7 @@ PrintDialogAnswer PdfAnswer(PrintChoice choice, const std::string& strFile, bool
 
 // A device rectangle of the page in raster pixels.
 Extent ToRaster(int left, int top, int right, int bottom) {
-    auto r = [](int v) { return static_cast<int>(v * kToRaster + 0.5); };
+    auto r = [](int v) { return static_cast<int>(std::lround(v * kToRaster)); };
     return {r(left), r(top), r(right), r(bottom)};
 }
 
@@ -589,6 +589,8 @@ TEST_F(PrintTest, PictureInBandsPrintsEveryRowInPlace) {
         ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
         Print(dlg, PdfAnswer(PrintChoice::Selection, Pdf()));
     });
+    // A copy: ending the recording clears it.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::vector<StretchDIBitsCall> calls = RecordedStretchDIBits();
     RecordStretchDIBits(false);
     ASSERT_FALSE(calls.empty());

@@ -65,7 +65,9 @@ private:
     CViewerDlg& m_dlg; // first: the references below are bound from it
 
 public:
-#define QUILLET_PEER_MEMBER(member) decltype(CViewerDlg::member)& member = m_dlg.member;
+// The argument names a member, which no parentheses may surround.
+#define QUILLET_PEER_MEMBER(member)                                                                \
+    decltype(CViewerDlg::member)& member = m_dlg.member; // NOLINT(bugprone-macro-parentheses)
     QUILLET_VIEWER_DLG_STATE(QUILLET_PEER_MEMBER)
 #undef QUILLET_PEER_MEMBER
 
