@@ -79,9 +79,24 @@ BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
             return FALSE;
         }
     }
+    // The picture left, as its decode made it (not turned since), is kept as a copy decoded
+    // ahead: stepping back shows it without reading its file again, and the reader is free for
+    // the next picture meanwhile.
+    CPicture left;
+    if (HoldsImage(m_viewPicture) && m_viewPicture.m_strFile != path &&
+        m_viewPicture.m_nRotation == m_nViewDecodedRotation &&
+        m_viewPicture.m_transform.m_strText == m_strViewDecodedTransform) {
+        left.m_strFile = m_viewPicture.m_strFile;
+        left.TakeImage(m_viewPicture);
+    }
     m_viewPicture.m_strFile = path;
     m_viewPicture.CopyViewState(picture, false);
-    if (!LoadViewPicture(i, bForce)) {
+    const BOOL loaded = LoadViewPicture(i, bForce);
+    if (HoldsImage(left)) {
+        // After the new picture's copy was taken, so that it does not make room for this one.
+        m_decoder.KeepDecoded(left, m_nViewDecodedRotation, m_strViewDecodedTransform);
+    }
+    if (!loaded) {
         if (bReport) {
             AfxMessageBox(IDS_LOAD_ERROR, MbIcon::None, MbButtons::Ok, path);
         }
@@ -94,6 +109,8 @@ BOOL CViewerDlg::PrepareViewPicture(int i, BOOL bForce, BOOL bReport) {
         picture.ConvertPan(m_viewPicture, true);
     }
     m_viewPicture.CopyViewState(picture, true);
+    m_nViewDecodedRotation = picture.m_nRotation;
+    m_strViewDecodedTransform = picture.m_transform.m_strText;
     return TRUE;
 }
 

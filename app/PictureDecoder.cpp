@@ -389,6 +389,17 @@ void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPic
         }
         return;
     }
+    MakeRoomForFull(path);
+    std::shared_ptr<Job> full = Start(rollPicture, path, true, ahead, notify);
+    if (standInScale > 1) {
+        // Not behind other work: the stand-in is what the user waits for.
+        full->standIn =
+            Start(rollPicture, path, true, false, std::move(notify), standInScale, full->shared);
+    }
+    m_full.push_back(std::move(full));
+}
+
+void CPictureDecoder::MakeRoomForFull(const std::string& path) {
     // A copy of the file for another turn or state, or one given up, is of no use: a decode
     // still to run or running would only take memory beside the two copies held.
     auto stale = std::remove_if(m_full.begin(), m_full.end(), [&](const auto& job) {
@@ -404,13 +415,24 @@ void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPic
         Drop(*m_full.front());
         m_full.erase(m_full.begin());
     }
-    std::shared_ptr<Job> full = Start(rollPicture, path, true, ahead, notify);
-    if (standInScale > 1) {
-        // Not behind other work: the stand-in is what the user waits for.
-        full->standIn =
-            Start(rollPicture, path, true, false, std::move(notify), standInScale, full->shared);
-    }
-    m_full.push_back(std::move(full));
+}
+
+void CPictureDecoder::KeepDecoded(CPicture& decoded, std::int32_t rotation,
+                                  const std::string& transform) {
+    auto job = std::make_shared<Job>();
+    job->path = decoded.m_strFile;
+    job->picture.m_strFile = decoded.m_strFile;
+    job->picture.TakeImage(decoded);
+    job->nRotation = rotation;
+    job->strTransform = transform;
+    job->bFullSize = true;
+    job->bAhead = true;
+    job->bTrueColor = m_bTrueColor;
+    job->read = std::make_shared<CDiscReader::CRead>(); // nothing left to read
+    job->bClaimed = true;
+    job->bDone = true;
+    MakeRoomForFull(job->path);
+    m_full.push_back(std::move(job));
 }
 
 CPicture* CPictureDecoder::StandInOf(const std::string& path, const CPicture& rollPicture) {

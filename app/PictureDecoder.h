@@ -62,6 +62,10 @@ public:
     // ended; null before, without one, or when it failed. It stays the decoder's, to draw until
     // the copy is taken or dropped.
     CPicture* StandInOf(const std::string& path, const CPicture& rollPicture);
+    // Holds `decoded`'s image side (taken over) as the copy of its file decoded with this turn
+    // and transform, as if decoded ahead: the picture the enlarged view has just left, which is
+    // then shown again without its file being read a second time.
+    void KeepDecoded(CPicture& decoded, std::int32_t rotation, const std::string& transform);
     // Keeps only the copies of these paths (empty: none).
     void KeepFull(const std::vector<std::string>& paths);
     // True when a copy of `path` for the picture's present state is held or being decoded.
@@ -116,6 +120,8 @@ private:
     static bool Matches(const Job& job, const std::string& path, const CPicture& state);
     // Matches, and was not given up for want of room.
     static bool Holds(Job& job, const std::string& path, const CPicture& state);
+    // Lets go of any copy of `path`, and of the oldest copies beyond one, so that one more fits.
+    void MakeRoomForFull(const std::string& path);
     // Runs the job here when no worker has started it, or waits for its end; bKeepPainted keeps
     // the windows painted while it waits.
     static void Finish(Job& job, bool bKeepPainted);

@@ -223,6 +223,10 @@ private:
     int m_nPictures = 0;
     int m_nCurPicture = 0;
     CPicture m_viewPicture;
+    // The roll picture's turn and transform the view picture was decoded with: while it still
+    // has them, its pixels are what a decode of its file gives.
+    std::int32_t m_nViewDecodedRotation = 0;
+    std::string m_strViewDecodedTransform;
     CRect m_rcPicture;
     BOOL m_bSlideShow = FALSE;
     CToolTipCtrl m_toolTip;

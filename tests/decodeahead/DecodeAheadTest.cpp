@@ -202,9 +202,22 @@ struct NeighbourCase {
     const char* name;
     int depth; // display depth; 0: the real one
     std::function<void(CViewerDlg&)> before;
-    int open; // the picture opened
+    int open; // the picture opened; kStay: the one `before` left enlarged
     int step; // the button that moves to the neighbour
 };
+
+constexpr int kStay = -1;
+
+// Picture 1 opened and waited for, then turned or not, then left for picture 2.
+void LeaveTheSecond(CViewerDlg& dlg, bool turn) {
+    Open(dlg, 1);
+    Peer(dlg).m_decoder.WaitForWorkers();
+    if (turn) {
+        ClickButton(dlg, IDC_ROTATE_RIGHT);
+    }
+    ClickButton(dlg, IDC_NEXT);
+    Peer(dlg).m_decoder.WaitForWorkers();
+}
 
 const NeighbourCase kNeighbourCases[] = {
     {"next", 0, {}, 0, IDC_NEXT},
@@ -228,6 +241,13 @@ const NeighbourCase kNeighbourCases[] = {
          ClickButton(dlg, IDC_PREVIOUS);
      },
      0, IDC_NEXT},
+    // The picture just left is kept as it was decoded; turned, it is decoded anew.
+    {"the picture just left", 0, [](CViewerDlg& dlg) { LeaveTheSecond(dlg, false); }, kStay,
+     IDC_PREVIOUS},
+    {"the picture just left on an 8-bit display", 8,
+     [](CViewerDlg& dlg) { LeaveTheSecond(dlg, false); }, kStay, IDC_PREVIOUS},
+    {"the picture just left, turned", 0, [](CViewerDlg& dlg) { LeaveTheSecond(dlg, true); }, kStay,
+     IDC_PREVIOUS},
 };
 
 } // namespace
@@ -242,10 +262,12 @@ TEST_F(DecodeAheadTest, PrefetchedNeighbourEqualsAFreshDecode) {
             if (c.before) {
                 c.before(dlg);
             }
-            Open(dlg, c.open);
+            if (c.open != kStay) {
+                Open(dlg, c.open);
+            }
             EXPECT_TRUE(SameAsFreshDecode(dlg));
             Peer(dlg).m_decoder.WaitForWorkers();
-            const int next = c.open + (c.step == IDC_NEXT ? 1 : -1);
+            const int next = Peer(dlg).m_nCurPicture + (c.step == IDC_NEXT ? 1 : -1);
             EXPECT_TRUE(
                 Peer(dlg).m_decoder.FullReady(HiResOf(dlg, next), Peer(dlg).m_pictures[next]));
             ClickButton(dlg, c.step);

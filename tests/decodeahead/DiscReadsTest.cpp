@@ -149,3 +149,40 @@ TEST_F(DiscReadsTest, ARollSwitchDropsTheOldRollsUnreadFiles) {
                   9);
     });
 }
+
+TEST_F(DiscReadsTest, SteppingThroughTheEnlargedViewReadsOnlyThePicturesNotHeld) {
+    CFixtureDisk disk;
+    disk.Roll(1, 5);
+    Run(disk, [](CViewerDlg& dlg) {
+        dlg.UpdateWindow();
+        ASSERT_TRUE(Peer(dlg).m_bAllLoaded);
+        Peer(dlg).m_nCurPicture = 0;
+        dlg.OnView();
+        dlg.UpdateWindow();
+        Peer(dlg).m_decoder.WaitForWorkers(); // the second picture decoded ahead
+        CReadLog log;
+        // Three steps on, one back: the picture just left is held as decoded, so only the
+        // neighbour ahead is read each time, and going back reads only the one behind.
+        for (const bool on : {true, true, true, false}) {
+            if (on) {
+                dlg.OnNext();
+            } else {
+                dlg.OnPrevious();
+            }
+            dlg.UpdateWindow();
+            Peer(dlg).m_decoder.WaitForWorkers();
+        }
+        std::vector<std::string> files;
+        for (const CReadLog::Read& read : log.Reads()) {
+            if (files.empty() || files.back() != read.Tail(2)) {
+                files.push_back(read.Tail(2));
+            }
+        }
+        const std::vector<std::string> expected = {"HiRes/Pic03.jpg", "HiRes/Pic04.jpg",
+                                                   "HiRes/Pic05.jpg", "HiRes/Pic02.jpg"};
+        EXPECT_EQ(files, expected);
+        ASSERT_EQ(Peer(dlg).m_nCurPicture, 2);
+        const CRect& rc = Peer(dlg).m_rcPicture;
+        EXPECT_EQ(MarkerAt(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height()), 3);
+    });
+}
