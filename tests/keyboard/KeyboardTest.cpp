@@ -125,6 +125,40 @@ TEST_F(KeyboardTest, RightRightEnterInTheGridOpensTheThirdPicture) {
     });
 }
 
+// The first grid's loop reads input without the window's key handling: a key pressed while it
+// fills is spent there and does nothing, neither then nor once the grid is complete.
+TEST_F(KeyboardTest, KeysPressedWhileTheFirstGridFillsDoNothingAndActOnceItIsComplete) {
+    CFixtureDisk disk;
+    disk.Roll(1, 5, CFixtureDisk::kLoRes);
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    bool checked = false;
+    PostTestAction([&] {
+        dlg.UpdateWindow();
+        ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
+        Peer(dlg).m_bAllLoaded = FALSE;
+        CWnd* view = dlg.GetDlgItem(IDC_VIEW);
+        view->SetFocus();
+        for (UINT vk : {UINT{VK_RIGHT}, UINT{VK_END}, UINT{VK_F5}}) {
+            TestPostKey(view, vk);
+        }
+        dlg.UpdateWindow();
+        ASSERT_TRUE(Peer(dlg).m_bAllLoaded);
+        // Queued behind the keys: a key the fill had left would reach the window first.
+        PostTestAction([&] {
+            EXPECT_EQ(Peer(dlg).m_nCurPicture, 0);
+            EXPECT_FALSE(Peer(dlg).m_bSlideShow);
+            EXPECT_EQ(Peer(dlg).m_nViewMode, ViewMode::Grid);
+            Press(dlg, Key{VK_RIGHT});
+            EXPECT_EQ(Peer(dlg).m_nCurPicture, 1);
+            checked = true;
+            dlg.EndDialog(IDCANCEL);
+        });
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(KeyboardTest, F5StartsAndStopsTheShowAndUpDownKeepChangingItsPace) {
     CFixtureDisk disk;
     disk.Roll(1, 3);
