@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests or ./run need, only when one is missing.
-# Usage: tools/install-deps.sh [test|run|fuzz|disc]
+# Usage: tools/install-deps.sh [test|run|fuzz|disc|accessible]
 set -euo pipefail
 want=(qt6-base-dev libjpeg-dev libexif-dev pkgconf libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
       libbenchmark-dev clang-format clang-tidy desktop-file-utils appstream dpkg-dev file groff-base
@@ -17,6 +17,10 @@ if [[ "${1:-test}" == disc ]]; then
     if ((EUID != 0)); then
         want+=(fuse3)
     fi
+fi
+# tools/check-accessible.sh: the viewer on a virtual X server, read over the accessibility bus.
+if [[ "${1:-test}" == accessible ]]; then
+    want+=(xvfb xdotool imagemagick dbus-daemon at-spi2-core python3-pyatspi)
 fi
 if [[ "${1:-test}" == fuzz ]]; then
     want+=(clang libclang-rt-dev)

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Lists what a screen reader reads of a running program through the AT-SPI bus.
 
@@ -9,7 +9,9 @@ states a screen reader speaks (focused, pressed, checked, unavailable). Objects 
 skips (not showing) are listed with "hidden". Exits with 1 when the program is not on the bus or
 a shown push button has no name.
 
-Run it on the same session bus as the program, started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
+Run it on the same session bus as the program, started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1;
+tools/check-accessible.sh does so for the viewer under a virtual X server. It needs Debian's
+python3-pyatspi and at-spi2-core (tools/install-deps.sh accessible).
 """
 
 import sys
