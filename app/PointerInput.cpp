@@ -75,14 +75,13 @@ void CViewerDlg::TrackPointerRest(CPoint point) {
     }
     m_ptPointer = point;
     const int cell = CellAt(point);
-    if (m_nPointedPicture == m_nCurPicture) {
-        m_nPointedPicture = -1; // selected since: its copy is the current picture's now
-    } else if (m_nPointedPicture >= 0 && cell != m_nPointedPicture &&
-               m_nPointedPicture < GridCount() &&
-               m_decoder.DropFullOf(
-                   HiResPath(m_pictures[static_cast<std::size_t>(m_nPointedPicture)].m_strFile),
-                   true)) {
-        // Left before its decode began: not worth beginning. One under way is kept.
+    // Selected since, its copy is the current picture's now; left before its decode began, it is
+    // not worth beginning (one under way is kept).
+    const bool selected = m_nPointedPicture == m_nCurPicture;
+    if (selected ||
+        (m_nPointedPicture >= 0 && cell != m_nPointedPicture && m_nPointedPicture < GridCount() &&
+         m_decoder.DropFullOf(
+             HiResPath(m_pictures[static_cast<std::size_t>(m_nPointedPicture)].m_strFile), true))) {
         m_nPointedPicture = -1;
     }
     if (cell >= 0) {

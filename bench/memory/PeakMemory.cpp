@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path disk = std::filesystem::path(ScratchFolder()) / "peak";
     const std::filesystem::path roll = disk / "Images" / "Roll1";
     std::filesystem::create_directories(roll);
-    const std::string big = Baseline100MpJpeg();
-    const std::string camera = Baseline24MpJpeg();
+    const std::string& big = Baseline100MpJpeg();
+    const std::string& camera = Baseline24MpJpeg();
     const char* const names[] = {"Photo01.jpg", "Photo02.jpg", "Photo03.jpg"};
     const std::string sources[] = {camera, big, camera};
     for (int i = 0; i < 3; ++i) {
