@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse in the picture area: selecting and opening thumbnails, panning the enlarged picture.
 
+#include <algorithm>
+
 #include "app/ViewColors.h"
 #include "app/ViewerDlg.h"
 #include "platform/Gdi.h"
@@ -125,10 +127,13 @@ BOOL CViewerDlg::OnMouseWheel(UINT /*nFlags*/, short zDelta, CPoint pt) {
     // The zoom buttons' command, so only where they are shown; the grid takes no wheel.
     CWnd* zoom = GetDlgItem(zDelta > 0 ? IDC_ZOOM_IN : IDC_ZOOM_OUT);
     if (m_nViewMode != ViewMode::Enlarged || zoom == nullptr || !zoom->IsWindowVisible() ||
-        !m_rcPicture.PtInRect(pt)) {
+        !m_rcView.PtInRect(pt) || m_rcPicture.IsRectEmpty()) {
         m_nWheelRest = 0;
         return FALSE;
     }
+    // Over the black around the picture the wheel still zooms, about the picture's nearest point.
+    pt.x = std::clamp(pt.x, m_rcPicture.left, m_rcPicture.right - 1);
+    pt.y = std::clamp(pt.y, m_rcPicture.top, m_rcPicture.bottom - 1);
     m_nWheelRest += zDelta;
     while (m_nWheelRest >= WHEEL_DELTA || m_nWheelRest <= -WHEEL_DELTA) {
         const int nStep = m_nWheelRest > 0 ? 1 : -1;

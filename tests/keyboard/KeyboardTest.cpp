@@ -226,6 +226,25 @@ TEST_F(KeyboardTest, TheWheelZoomsAboutThePointerAndNotInTheGrid) {
         EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.0, 1e-9);
         // Back at the whole picture, the pan is clamped back to none.
         EXPECT_EQ(QuadrantCornerShown(dlg), corner);
+
+        // Over the black beside the fitted picture: about the picture's nearest point.
+        const CRect view = Peer(dlg).m_rcView;
+        const CRect picture = Peer(dlg).m_rcPicture;
+        const bool sideBlack = picture.left - view.left > 2;
+        ASSERT_TRUE(sideBlack || picture.top - view.top > 2);
+        const CPoint black = sideBlack ? CPoint((view.left + picture.left) / 2, pointer.y)
+                                       : CPoint(pointer.x, (view.top + picture.top) / 2);
+        const CPoint nearest =
+            sideBlack ? CPoint(picture.left, pointer.y) : CPoint(pointer.x, picture.top);
+        TestWheel(&dlg, black, WHEEL_DELTA);
+        dlg.UpdateWindow();
+        EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.2, 1e-9);
+        const CPoint aboutEdge = QuadrantCornerShown(dlg);
+        EXPECT_NEAR(aboutEdge.x, nearest.x + (corner.x - nearest.x) * 1.2, 2.0);
+        EXPECT_NEAR(aboutEdge.y, nearest.y + (corner.y - nearest.y) * 1.2, 2.0);
+        // Over the button bar the wheel is not the picture's.
+        TestWheel(&dlg, CPoint(view.left / 2, pointer.y), WHEEL_DELTA);
+        EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.2, 1e-9);
     });
 }
 
