@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/PictureDecoder.h"
 #include "imaging/PaletteBlock.h"
 #include "platform/Gdi.h"
 #include "platform/System.h"
@@ -41,9 +42,10 @@ BOOL CSplashDlg::OnInitDialog() {
             std::array<PALETTEENTRY, 256> entries{};
             GetSystemPaletteEntries(0, 256, entries.data());
             m_pPalette = CreateSystemPaletteBlock(entries.data());
-            m_bLoaded = m_picture.Load(true, false, m_pPalette.get()) ? TRUE : FALSE;
+            m_bLoaded =
+                CPictureDecoder::LoadNow(m_picture, true, false, m_pPalette.get()) ? TRUE : FALSE;
         } else {
-            m_bLoaded = m_picture.Load(true, true, nullptr) ? TRUE : FALSE;
+            m_bLoaded = CPictureDecoder::LoadNow(m_picture, true, true, nullptr) ? TRUE : FALSE;
         }
     }
     if (m_bLoaded) {

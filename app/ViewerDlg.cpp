@@ -132,7 +132,8 @@ BOOL CViewerDlg::OnInitDialog() {
     if (PathExists("logo.jpg", false)) {
         // A logo that fails to decode is simply not drawn.
         m_logo.m_strFile = "logo.jpg";
-        m_logo.Load(true, m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
+        CPictureDecoder::LoadNow(m_logo, true, m_bTrueColorDisplay != FALSE,
+                                 m_pDisplayPalette.get());
     }
 
     m_strHelpFile = HelpFilePath(GetModuleFileName());

@@ -3,6 +3,7 @@
 // maximise and help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/TestSeams.h"
 #include "resources/Resources.h"
 #include "support/FixtureDisk.h"
+#include "support/ReadLog.h"
 #include "support/ViewerDlgPeer.h"
 #include "support/ViewerRun.h"
 
@@ -263,4 +265,28 @@ TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
     });
     EXPECT_EQ(result, IDCANCEL);
     ScriptHelpOpener(false);
+}
+
+TEST_F(Startup, TheSplashAndTheLogoAreEachReadInOnePass) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2).Logo().Splash();
+    CCurrentDirectory here(disk.Path());
+    CReadLog log;
+    CViewerDlg dlg;
+    dlg.ShowSplash("splash.jpg");
+    PostTestAction([&] {
+        EXPECT_TRUE(Peer(dlg).m_logo.m_bLoaded);
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    dlg.CloseSplash();
+    // A second read from the start would cost a disc a second seek to the file.
+    const std::vector<CReadLog::Read> reads = log.Reads();
+    for (const char* file : {"splash.jpg", "logo.jpg"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(std::count_if(
+                      reads.begin(), reads.end(),
+                      [&](const CReadLog::Read& r) { return r.Tail() == file && r.offset == 0; }),
+                  1);
+    }
 }
