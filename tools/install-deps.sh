@@ -12,8 +12,9 @@ if [[ "${1:-test}" == run || "${1:-test}" == disc ]]; then
 fi
 # tools/measure-disc.sh: the slow drive is a FUSE file system. Mounting it as root needs only the
 # library; anyone else needs fusermount3 (package fuse3, which replaces the older fuse package).
+# Its screenshots are taken with xwd (x11-apps).
 if [[ "${1:-test}" == disc ]]; then
-    want+=(libfuse3-dev)
+    want+=(libfuse3-dev x11-apps)
     if ((EUID != 0)); then
         want+=(fuse3)
     fi

@@ -160,7 +160,7 @@ export DISPLAY
 now_ms() { date +%s%3N; }
 # A screenshot's pixels only: the dump's colour table has bytes that vary between dumps.
 pixels_hash() { tail -c "$pixels" "$@" | md5sum | cut -c1-16; }
-screen_hash() { xwd -root -silent | pixels_hash; }
+screen_hash() { xwd -root -silent 2>/dev/null | pixels_hash; }
 
 # One run: prints "grid_s first_lores_s last_lores_s whole_files seeks reads other_files shot_ms
 # first_read_s".
@@ -202,7 +202,11 @@ measure() {
     local times=() hashes=() last_change t hash last_read
     last_change=$(now_ms)
     while :; do
-        hash=$(screen_hash)
+        # A screenshot the server refuses (it does now and then while a window maps) is taken again.
+        if ! hash=$(screen_hash); then
+            sleep 0.02
+            continue
+        fi
         t=$(now_ms)
         if ((${#hashes[@]} == 0)) || [[ $hash != "${hashes[-1]}" ]]; then
             last_change=$t
@@ -217,7 +221,10 @@ measure() {
         ((t - t0 > 90000)) && break
         sleep 0.02
     done
-    xwd -root -silent >"$work/screen-$mode-$run.xwd"
+    for _ in 1 2 3; do
+        xwd -root -silent >"$work/screen-$mode-$run.xwd" 2>/dev/null && break
+        sleep 0.1
+    done
 
     # The grid: the first shot of the final unchanged stretch, timed as it ended, since the
     # screen may have been taken at any moment while it ran.
