@@ -7,7 +7,8 @@
 # changed or told anything. The grid is complete at the first screenshot that equals the screen
 # once it has settled (no change for a while and no read from the drive), which must come after
 # the last LoRes file was read whole. The floor is what the drive itself needs for the grid: one
-# seek and one transfer for each LoRes file.
+# seek and one transfer for each LoRes file. Beside the medians from the start, it prints them
+# from the drive's first read, which leave out the viewer's own start before any disc work.
 #
 # Usage: tools/measure-disc.sh [--runs N] [--seek-ms N] [--rate BYTES_PER_S] [--readahead-kb N]
 #                              [--keep-cache] [--work DIR]
@@ -250,12 +251,14 @@ measure() {
     # What the drive served: when each LoRes file was first complete, and what else it read.
     local sizes
     sizes=$(cd "$disc" && stat -c '/%n %s' Images/Roll1/LoRes/*.jpg)
-    awk -v z="$t0" -v grid="$grid" -v shot="$shot_ms" '
+    awk -v z="$t0" -v grid="$grid" -v shot="$shot_ms" -v s="$seek_ms" -v r="$rate" '
         NR == FNR {size[$1] = $2; next}
         {
             path = $5; for (f = 6; f <= NF; f++) path = path " " $f
             reads++; if ($2 == "seek") seeks++
             if (reads == 1) start = $1 - z / 1000
+            # When the drive began its first read: the start of the viewer lies before.
+            if (reads == 1) begun = start - ($2 == "seek" ? s / 1000 : 0) - $4 / r
             if (path in size) {
                 end = $3 + $4; if (end > top[path]) top[path] = end
                 if (top[path] >= size[path] && !(path in done)) {
@@ -269,8 +272,8 @@ measure() {
         }
         END {
             n = 0; for (p in other) n++
-            printf "%s %.3f %.3f %d %d %d %d %d %.3f\n", grid, first, last, whole, seeks, reads, n,
-                shot, start
+            printf "%s %.3f %.3f %d %d %d %d %d %.3f %.3f\n", grid, first, last, whole, seeks, reads, n,
+                shot, start, begun
         }' <(echo "$sizes") "$log"
 }
 
@@ -283,9 +286,9 @@ results=$work/results
 for run in $(seq "$runs"); do
     for mode in one all; do
         measure "$mode" "$run" >"$work/run"
-        read -r grid first last whole seeks reads others_read shot_ms start <"$work/run"
+        read -r grid first last whole seeks reads others_read shot_ms start begun <"$work/run"
         final=$(pixels_hash "$work/screen-$mode-$run.xwd")
-        echo "$mode $grid $first $last $whole $final" >>"$results"
+        echo "$mode $grid $first $last $whole $final $begun" >>"$results"
         label="one core"
         [[ $mode == all ]] && label="all cores"
         printf '%-9s run %d   grid %6.2f s; first read done at %.2f s; LoRes files whole: %d,' \
@@ -312,10 +315,17 @@ all=$(awk '$1 == "all" {print $2}' "$results" | median)
 # load between pairs moves both sides alike.
 paired=$(awk '$1 == "one" {o = $2} $1 == "all" {print $2 / o}' "$results" | median)
 sooner=$(awk '$1 == "one" {o = $2} $1 == "all" && $2 < o {n++} END {print n + 0}' "$results")
+# The same grids timed from the drive's first read, which leaves out the viewer's own start
+# (process, window system, first window) before it asks for any file: for reading the figures, not
+# for the goal.
+one_disc=$(awk '$1 == "one" {print $2 - $7}' "$results" | median)
+all_disc=$(awk '$1 == "all" {print $2 - $7}' "$results" | median)
 awk -v one="$one" -v all="$all" -v floor="$floor_s" -v paired="$paired" -v sooner="$sooner" \
-    -v runs="$runs" 'BEGIN {
-    printf "one core  median %6.2f s   %.2f x floor\n", one, one / floor
-    printf "all cores median %6.2f s   %.2f x floor\n", all, all / floor
+    -v runs="$runs" -v one_disc="$one_disc" -v all_disc="$all_disc" 'BEGIN {
+    printf "one core  median %6.2f s   %.2f x floor", one, one / floor
+    printf "   (from the first read %.2f s, %.2f x floor)\n", one_disc, one_disc / floor
+    printf "all cores median %6.2f s   %.2f x floor", all, all / floor
+    printf "   (from the first read %.2f s, %.2f x floor)\n", all_disc, all_disc / floor
     printf "all cores / one core, paired: median %.3f, sooner in %d of %d pairs\n", paired, sooner, runs
     ok = paired < 1 && all / floor <= 1.15
     printf "goal: all cores sooner than one core and <= 1.15 x floor: %s\n", ok ? "met" : "missed"
