@@ -2,6 +2,8 @@
 // The view commands: switching views, stepping through the roll, turning, zooming, resetting
 // and reloading the current picture.
 
+#include <cmath>
+
 #include "app/ViewColors.h"
 #include "app/ViewerDlg.h"
 #include "platform/System.h"
@@ -182,7 +184,10 @@ void CViewerDlg::KeepAnchor(const CPoint* pAnchor, double dFactor) {
     // centre shows the picture at d - pan, which the zoom scales by dFactor.
     const double dx = pAnchor->x - (m_rcPicture.left + m_rcPicture.right) / 2.0;
     const double dy = pAnchor->y - (m_rcPicture.top + m_rcPicture.bottom) / 2.0;
-    m_viewPicture.m_nPanX = static_cast<std::int32_t>(dx - (dx - m_viewPicture.m_nPanX) * dFactor);
-    m_viewPicture.m_nPanY = static_cast<std::int32_t>(dy - (dy - m_viewPicture.m_nPanY) * dFactor);
+    // Rounded: cut towards the centre, the point would creep off the pointer step by step.
+    m_viewPicture.m_nPanX =
+        static_cast<std::int32_t>(std::lround(dx - (dx - m_viewPicture.m_nPanX) * dFactor));
+    m_viewPicture.m_nPanY =
+        static_cast<std::int32_t>(std::lround(dy - (dy - m_viewPicture.m_nPanY) * dFactor));
     m_viewPicture.ClampPan(m_rcPicture);
 }

@@ -3,6 +3,7 @@
 // where that button is shown, the grid's selection keys, and the keys the show keeps.
 #include "support/ViewerHarness.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/FileDialogs.h"
@@ -220,6 +221,15 @@ TEST_F(KeyboardTest, TheWheelZoomsAboutThePointerAndNotInTheGrid) {
         const CPoint moved = QuadrantCornerShown(dlg);
         EXPECT_NEAR(moved.x, pointer.x + (corner.x - pointer.x) * 1.2, 2.0);
         EXPECT_NEAR(moved.y, pointer.y + (corner.y - pointer.y) * 1.2, 2.0);
+        // Steps in and out again about the same pointer come back to where the one step was:
+        // the whole-pixel pan of each step is rounded, never cut towards the centre.
+        for (int notch : {1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1}) {
+            TestWheel(&dlg, pointer, notch * WHEEL_DELTA);
+        }
+        dlg.UpdateWindow();
+        const CPoint back = QuadrantCornerShown(dlg);
+        EXPECT_LE(std::abs(back.x - moved.x), 1) << back.x << " after " << moved.x;
+        EXPECT_LE(std::abs(back.y - moved.y), 1) << back.y << " after " << moved.y;
 
         TestWheel(&dlg, pointer, -WHEEL_DELTA);
         dlg.UpdateWindow();
