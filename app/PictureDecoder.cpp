@@ -337,9 +337,14 @@ void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int
 }
 
 bool CPictureDecoder::LoadNow(CPicture& picture, bool fullSize, bool trueColor,
-                              const LOGPALETTE256* palette) {
-    const std::shared_ptr<CDiscReader::CRead> read = CDiscReader::Ask(
-        picture.m_strFile, fullSize ? ReadPriority::Shown : ReadPriority::Thumbnail);
+                              const LOGPALETTE256* palette,
+                              std::shared_ptr<CDiscReader::CRead> asked) {
+    const ReadPriority priority = fullSize ? ReadPriority::Shown : ReadPriority::Thumbnail;
+    const std::shared_ptr<CDiscReader::CRead> read =
+        asked != nullptr && asked->Path() == picture.m_strFile
+            ? std::move(asked)
+            : CDiscReader::Ask(picture.m_strFile, priority);
+    read->Raise(priority);
     const std::unique_ptr<CFileBytes> bytes = read->Take();
     return picture.Load(fullSize, trueColor, palette, {}, BytesOf(bytes.get()));
 }

@@ -36,8 +36,10 @@ public:
 
     // Decodes `picture`'s file here and now, at full or the smallest size; its medium's reader
     // reads the file before the thumbnails (full size: before everything) still queued there.
+    // `asked`: the read of that file asked for earlier, whose bytes the decode takes.
     static bool LoadNow(CPicture& picture, bool fullSize, bool trueColor,
-                        const LOGPALETTE256* palette);
+                        const LOGPALETTE256* palette,
+                        std::shared_ptr<CDiscReader::CRead> asked = {});
 
     // Starts the smallest-size decodes of pictures [0, count) that hold no image, in order. A
     // decode already under way for the same file and turn is kept; any other is abandoned.

@@ -16,6 +16,13 @@
 #include "resources/Strings.h"
 #include "util/PathUtil.h"
 
+namespace {
+
+// The logo, drawn beside the buttons, in the start folder.
+const char* const kLogoFile = "logo.jpg";
+
+} // namespace
+
 CViewerDlg::CViewerDlg(CWnd* pParent)
     : CDialog(IDD_VIEWER_DIALOG, pParent), m_strSaveFolder(UserPicturesFolder()),
       m_hIcon(LoadIcon(IDR_MAINFRAME)) {}
@@ -129,11 +136,11 @@ BOOL CViewerDlg::OnInitDialog() {
     ShowWindow(SW_SHOWMAXIMIZED);
     GetWindowRect(&m_rcMaxWindow);
 
-    if (PathExists("logo.jpg", false)) {
+    if (PathExists(kLogoFile, false)) {
         // A logo that fails to decode is simply not drawn.
-        m_logo.m_strFile = "logo.jpg";
+        m_logo.m_strFile = kLogoFile;
         CPictureDecoder::LoadNow(m_logo, true, m_bTrueColorDisplay != FALSE,
-                                 m_pDisplayPalette.get());
+                                 m_pDisplayPalette.get(), std::move(m_pLogoRead));
     }
 
     m_strHelpFile = HelpFilePath(GetModuleFileName());
@@ -156,6 +163,11 @@ void CViewerDlg::ShowSplash(const std::string& strFile) {
     m_splash.m_strFile = strFile;
     // Without the picture, or when its window cannot be made, the viewer starts without it.
     if (PathExists(m_splash.m_strFile, false) && m_splash.Create(this)) {
+        // Its picture is read: the logo's file is read next, while the splash is shown and the
+        // main window made, instead of leaving a disc's head idle until then.
+        if (PathExists(kLogoFile, false)) {
+            m_pLogoRead = CDiscReader::Ask(kLogoFile, ReadPriority::Shown);
+        }
         m_splash.ShowWindow(SW_SHOW);
         m_splash.BringWindowToTop();
         // On screen before the start goes on: finding the rolls and the first decode take time.

@@ -240,6 +240,8 @@ private:
     BOOL m_bExitPending = FALSE;
     CSplashDlg m_splash;
     CPicture m_logo;
+    // The logo's file, asked for as the splash is shown.
+    std::shared_ptr<CDiscReader::CRead> m_pLogoRead;
     CRect m_rcLogo;
     std::unique_ptr<LOGPALETTE256> m_pDisplayPalette;
     CProfileFile m_dataFile;

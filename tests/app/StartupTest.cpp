@@ -267,13 +267,15 @@ TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
     ScriptHelpOpener(false);
 }
 
-TEST_F(Startup, TheSplashAndTheLogoAreEachReadInOnePass) {
+TEST_F(Startup, TheLogoIsReadWhileTheSplashIsUpAndEachOfThemInOnePass) {
     CFixtureDisk disk;
     disk.Roll(1, 2).Logo().Splash();
     CCurrentDirectory here(disk.Path());
-    CReadLog log;
+    CReadLog log("logo.jpg", [] { return true; });
     CViewerDlg dlg;
     dlg.ShowSplash("splash.jpg");
+    // Read while the splash is up, before the main window is made.
+    EXPECT_TRUE(log.WaitForGate());
     PostTestAction([&] {
         EXPECT_TRUE(Peer(dlg).m_logo.m_bLoaded);
         dlg.EndDialog(IDCANCEL);
