@@ -42,10 +42,14 @@ BOOL CSplashDlg::OnInitDialog() {
             std::array<PALETTEENTRY, 256> entries{};
             GetSystemPaletteEntries(0, 256, entries.data());
             m_pPalette = CreateSystemPaletteBlock(entries.data());
-            m_bLoaded =
-                CPictureDecoder::LoadNow(m_picture, true, false, m_pPalette.get()) ? TRUE : FALSE;
+            m_bLoaded = CPictureDecoder::LoadNow(m_picture, true, false, m_pPalette.get(),
+                                                 std::move(m_pRead))
+                            ? TRUE
+                            : FALSE;
         } else {
-            m_bLoaded = CPictureDecoder::LoadNow(m_picture, true, true, nullptr) ? TRUE : FALSE;
+            m_bLoaded = CPictureDecoder::LoadNow(m_picture, true, true, nullptr, std::move(m_pRead))
+                            ? TRUE
+                            : FALSE;
         }
     }
     if (m_bLoaded) {

@@ -7,6 +7,7 @@
 
 #include "imaging/Picture.h"
 #include "platform/Dialog.h"
+#include "platform/DiscReader.h"
 #include "platform/GdiTypes.h"
 #include "platform/Palette.h"
 
@@ -24,6 +25,8 @@ public:
     void CloseSplash();
 
     std::string m_strFile;
+    // The file's read, asked for before the window was made (may be null).
+    std::shared_ptr<CDiscReader::CRead> m_pRead;
     CPicture m_picture;
     CRect m_rcClient;
     BOOL m_bLoaded = FALSE;

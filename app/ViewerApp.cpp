@@ -9,7 +9,19 @@
 #include "platform/Translation.h"
 #include "util/PathUtil.h"
 
+#include <tuple>
+
+namespace {
+
+const char* const kSplashFile = "splash.jpg";
+
+} // namespace
+
 CViewerApp::CViewerApp() : CWinApp(nullptr) {}
+
+void CViewerApp::AskStartFiles() {
+    std::tie(m_pSplashRead, m_pLogoRead) = CViewerDlg::AskStartFiles(kSplashFile);
+}
 
 BOOL CViewerApp::InitInstance() {
     if (m_bPickFolder && !StartFolderHasPictures(GetCurrentDirectory())) {
@@ -18,10 +30,13 @@ BOOL CViewerApp::InitInstance() {
             return FALSE; // cancelled: the program ends, as it does when there is nothing to show
         }
         SetCurrentDirectory(strFolder);
+        // The files asked for at the start lay in the folder left.
+        m_pSplashRead.reset();
+        m_pLogoRead.reset();
     }
     CViewerDlg dlg(nullptr);
     m_pMainWnd = &dlg;
-    dlg.ShowSplash("splash.jpg");
+    dlg.ShowSplash(kSplashFile, std::move(m_pSplashRead), std::move(m_pLogoRead));
     dlg.DoModal();
     dlg.CloseSplash();
     m_pMainWnd = nullptr;

@@ -159,13 +159,29 @@ BOOL CViewerDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CViewerDlg::ShowSplash(const std::string& strFile) {
+std::pair<std::shared_ptr<CDiscReader::CRead>, std::shared_ptr<CDiscReader::CRead>>
+CViewerDlg::AskStartFiles(const std::string& strSplash) {
+    std::pair<std::shared_ptr<CDiscReader::CRead>, std::shared_ptr<CDiscReader::CRead>> reads;
+    if (PathExists(strSplash, false)) {
+        reads.first = CDiscReader::Ask(strSplash, ReadPriority::Shown);
+    }
+    if (PathExists(kLogoFile, false)) {
+        reads.second = CDiscReader::Ask(kLogoFile, ReadPriority::Shown);
+    }
+    return reads;
+}
+
+void CViewerDlg::ShowSplash(const std::string& strFile,
+                            std::shared_ptr<CDiscReader::CRead> splashRead,
+                            std::shared_ptr<CDiscReader::CRead> logoRead) {
     m_splash.m_strFile = strFile;
+    m_splash.m_pRead = std::move(splashRead);
+    m_pLogoRead = std::move(logoRead);
     // Without the picture, or when its window cannot be made, the viewer starts without it.
     if (PathExists(m_splash.m_strFile, false) && m_splash.Create(this)) {
         // Its picture is read: the logo's file is read next, while the splash is shown and the
         // main window made, instead of leaving a disc's head idle until then.
-        if (PathExists(kLogoFile, false)) {
+        if (m_pLogoRead == nullptr && PathExists(kLogoFile, false)) {
             m_pLogoRead = CDiscReader::Ask(kLogoFile, ReadPriority::Shown);
         }
         m_splash.ShowWindow(SW_SHOW);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PictureDecoder.h"
@@ -148,7 +149,13 @@ public:
     void PrintIndex(CDC* pDC);
 
     // Shows the splash picture strFile, when there is one, until the first grid is drawn.
-    void ShowSplash(const std::string& strFile);
+    // `splashRead` and `logoRead`: their files' reads, when asked for already (AskStartFiles).
+    void ShowSplash(const std::string& strFile, std::shared_ptr<CDiscReader::CRead> splashRead = {},
+                    std::shared_ptr<CDiscReader::CRead> logoRead = {});
+    // Asks the disc for the files the first screen shows before the grid (splash and logo), so
+    // that they are read while the program and its window system start; null where missing.
+    static std::pair<std::shared_ptr<CDiscReader::CRead>, std::shared_ptr<CDiscReader::CRead>>
+    AskStartFiles(const std::string& strSplash);
     // Closes the splash window if it is still there.
     void CloseSplash();
 

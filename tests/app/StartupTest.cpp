@@ -267,28 +267,42 @@ TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
     ScriptHelpOpener(false);
 }
 
-TEST_F(Startup, TheLogoIsReadWhileTheSplashIsUpAndEachOfThemInOnePass) {
-    CFixtureDisk disk;
-    disk.Roll(1, 2).Logo().Splash();
-    CCurrentDirectory here(disk.Path());
-    CReadLog log("logo.jpg", [] { return true; });
-    CViewerDlg dlg;
-    dlg.ShowSplash("splash.jpg");
-    // Read while the splash is up, before the main window is made.
-    EXPECT_TRUE(log.WaitForGate());
-    PostTestAction([&] {
-        EXPECT_TRUE(Peer(dlg).m_logo.m_bLoaded);
-        dlg.EndDialog(IDCANCEL);
-    });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    dlg.CloseSplash();
-    // A second read from the start would cost a disc a second seek to the file.
-    const std::vector<CReadLog::Read> reads = log.Reads();
-    for (const char* file : {"splash.jpg", "logo.jpg"}) {
-        SCOPED_TRACE(file);
-        EXPECT_EQ(std::count_if(
-                      reads.begin(), reads.end(),
-                      [&](const CReadLog::Read& r) { return r.Tail() == file && r.offset == 0; }),
-                  1);
+TEST_F(Startup, TheSplashAndTheLogoAreReadBeforeTheMainWindowEachInOnePass) {
+    for (const bool askedAtStart : {true, false}) {
+        SCOPED_TRACE(askedAtStart ? "asked at the program's start" : "asked by the splash");
+        CFixtureDisk disk;
+        disk.Roll(1, 2).Logo().Splash();
+        CCurrentDirectory here(disk.Path());
+        CReadLog log("logo.jpg", [] { return true; });
+        CViewerDlg dlg;
+        if (askedAtStart) {
+            auto [splash, logo] = CViewerDlg::AskStartFiles("splash.jpg");
+            ASSERT_NE(splash, nullptr);
+            ASSERT_NE(logo, nullptr);
+            // Both read before the splash is made (the splash first): its window takes them.
+            EXPECT_TRUE(log.WaitForGate());
+            dlg.ShowSplash("splash.jpg", std::move(splash), std::move(logo));
+        } else {
+            dlg.ShowSplash("splash.jpg");
+            // The logo is read while the splash is up, before the main window is made.
+            EXPECT_TRUE(log.WaitForGate());
+        }
+        PostTestAction([&] {
+            EXPECT_TRUE(Peer(dlg).m_logo.m_bLoaded);
+            dlg.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(Peer(dlg).m_splash.m_bLoaded);
+        dlg.CloseSplash();
+        // A second read from the start would cost a disc a second seek to the file.
+        const std::vector<CReadLog::Read> reads = log.Reads();
+        for (const char* file : {"splash.jpg", "logo.jpg"}) {
+            SCOPED_TRACE(file);
+            EXPECT_EQ(std::count_if(reads.begin(), reads.end(),
+                                    [&](const CReadLog::Read& r) {
+                                        return r.Tail() == file && r.offset == 0;
+                                    }),
+                      1);
+        }
     }
 }
