@@ -91,6 +91,18 @@ void RunViewer(const std::string& disk, const std::function<void(CViewerDlg&)>& 
     SetCurrentDirectory(previous);
 }
 
+// Each timed run loads roll 1 and draws its grid as the first grid of the roll is drawn.
+void TimeFirstGrids(benchmark::State& state, CViewerDlg& dlg) {
+    for (auto _ : state) {
+        Peer(dlg).m_bAllLoaded = FALSE;
+        dlg.LoadRoll(1);
+        dlg.UpdateWindow();
+    }
+    if (dlg.RollPictureCount() != kGridPictures || !Peer(dlg).m_bAllLoaded) {
+        state.SkipWithError("the grid was not drawn");
+    }
+}
+
 } // namespace
 
 // From loading the roll to its last thumbnail drawn, as the first grid of a run draws it: each
@@ -102,16 +114,7 @@ void GridOf36(benchmark::State& state, bool onEveryCore) {
                                  .parent_path()
                                  .string();
     CPictureDecoder::s_bThumbnailsAhead = onEveryCore;
-    RunViewer(disk, [&](CViewerDlg& dlg) {
-        for (auto _ : state) {
-            Peer(dlg).m_bAllLoaded = FALSE;
-            dlg.LoadRoll(1);
-            dlg.UpdateWindow();
-        }
-        if (dlg.RollPictureCount() != kGridPictures || !Peer(dlg).m_bAllLoaded) {
-            state.SkipWithError("the grid was not drawn");
-        }
-    });
+    RunViewer(disk, [&](CViewerDlg& dlg) { TimeFirstGrids(state, dlg); });
     CPictureDecoder::s_bThumbnailsAhead = true;
 }
 
@@ -449,14 +452,7 @@ void Grid36Disc(benchmark::State& state) {
     RunViewer(FinisherDisc(), [&](CViewerDlg& dlg) {
         Peer(dlg).m_decoder.WaitForWorkers(); // the first grid's work, from the fast disk
         CSimulatedDrive drive;
-        for (auto _ : state) {
-            Peer(dlg).m_bAllLoaded = FALSE;
-            dlg.LoadRoll(1);
-            dlg.UpdateWindow();
-        }
-        if (dlg.RollPictureCount() != kGridPictures || !Peer(dlg).m_bAllLoaded) {
-            state.SkipWithError("the grid was not drawn");
-        }
+        TimeFirstGrids(state, dlg);
     });
 }
 
