@@ -376,8 +376,7 @@ void CPictureDecoder::AbandonThumbnails() {
 
 void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPicture, bool ahead,
                                 std::function<void()> notify, int standInScale) {
-    auto held = std::find_if(m_full.begin(), m_full.end(),
-                             [&](const auto& job) { return Holds(*job, path, rollPicture); });
+    const auto held = FindFull(path, rollPicture);
     if (held != m_full.end()) {
         Job& full = **held;
         bool done = false;
@@ -441,16 +440,14 @@ void CPictureDecoder::KeepDecoded(CPicture& decoded, std::int32_t rotation,
 }
 
 CPicture* CPictureDecoder::StandInOf(const std::string& path, const CPicture& rollPicture) {
-    for (const std::shared_ptr<Job>& job : m_full) {
-        if (job->standIn == nullptr || !Holds(*job, path, rollPicture)) {
-            continue;
-        }
-        Job& standIn = *job->standIn;
-        std::lock_guard guard(standIn.lock);
-        // Once done, the worker no longer touches the picture.
-        return standIn.bDone && standIn.picture.m_bLoaded ? &standIn.picture : nullptr;
+    const auto it = FindFull(path, rollPicture);
+    if (it == m_full.end() || (*it)->standIn == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    Job& standIn = *(*it)->standIn;
+    std::lock_guard guard(standIn.lock);
+    // Once done, the worker no longer touches the picture.
+    return standIn.bDone && standIn.picture.m_bLoaded ? &standIn.picture : nullptr;
 }
 
 void CPictureDecoder::KeepFull(const std::vector<std::string>& paths) {
@@ -464,16 +461,20 @@ void CPictureDecoder::KeepFull(const std::vector<std::string>& paths) {
     m_full.erase(dropped, m_full.end());
 }
 
+std::vector<std::shared_ptr<CPictureDecoder::Job>>::const_iterator
+CPictureDecoder::FindFull(const std::string& path, const CPicture& state) const {
+    return std::find_if(m_full.begin(), m_full.end(),
+                        [&](const auto& job) { return Holds(*job, path, state); });
+}
+
 bool CPictureDecoder::HasFull(const std::string& path, const CPicture& rollPicture) const {
-    return std::any_of(m_full.begin(), m_full.end(),
-                       [&](const auto& job) { return Holds(*job, path, rollPicture); });
+    return FindFull(path, rollPicture) != m_full.end();
 }
 
 std::vector<std::uint8_t> CPictureDecoder::FullHead(const std::string& path,
                                                     const CPicture& rollPicture,
                                                     std::size_t count) const {
-    auto it = std::find_if(m_full.begin(), m_full.end(),
-                           [&](const auto& job) { return Holds(*job, path, rollPicture); });
+    const auto it = FindFull(path, rollPicture);
     if (it == m_full.end()) {
         return {};
     }
@@ -490,11 +491,11 @@ bool CPictureDecoder::FullReady(const std::string& path, const CPicture& rollPic
 
 bool CPictureDecoder::TakeFull(const std::string& path, const CPicture& rollPicture,
                                CPicture& view) {
-    auto it = std::find_if(m_full.begin(), m_full.end(),
-                           [&](const auto& job) { return Holds(*job, path, rollPicture); });
-    if (it == m_full.end()) {
+    const auto found = FindFull(path, rollPicture);
+    if (found == m_full.end()) {
         return false;
     }
+    const auto it = m_full.begin() + (found - m_full.cbegin());
     std::shared_ptr<Job> job = std::move(*it);
     m_full.erase(it);
     Finish(*job, false);

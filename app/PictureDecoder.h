@@ -122,6 +122,9 @@ private:
     static bool Matches(const Job& job, const std::string& path, const CPicture& state);
     // Matches, and was not given up for want of room.
     static bool Holds(Job& job, const std::string& path, const CPicture& state);
+    // The full-size copy that holds `path` in `state`, or m_full's end.
+    std::vector<std::shared_ptr<Job>>::const_iterator FindFull(const std::string& path,
+                                                               const CPicture& state) const;
     // Lets go of any copy of `path`, and of the oldest copies beyond one, so that one more fits.
     void MakeRoomForFull(const std::string& path);
     // Runs the job here when no worker has started it, or waits for its end; bKeepPainted keeps
