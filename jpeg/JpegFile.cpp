@@ -219,11 +219,11 @@ bool CJpegFile::Open(const std::string& path, unsigned flags, int* error) {
 void CJpegFile::InstallSource() {
     jpeg_decompress_struct* info = &m_pDecompress->info;
     if (!m_sourceBytes.empty()) {
-        jpeg_bytes_src(info, m_sourceBytes.data(), m_sourceBytes.size());
+        jpeg_bytes_src(info, m_sourceBytes.data(), m_sourceBytes.size(), m_pStop);
         return;
     }
     m_pFile->SeekToBegin();
-    jpeg_cfile_src(info, m_pFile.get());
+    jpeg_cfile_src(info, m_pFile.get(), m_pStop);
 }
 
 bool CJpegFile::OpenForWriting() {
@@ -425,10 +425,10 @@ bool CJpegFile::Read(CImageBuffer& buffer) {
                             static_cast<std::size_t>(fillWidth) * 3);
             }
         }
-        jpeg_abort_decompress(info);
-    } else {
-        jpeg_finish_decompress(info);
     }
+    // Every row is out: the end-of-image marker adds nothing to the picture, and looking for it
+    // would read whatever follows the data, to the end of the file.
+    jpeg_abort_decompress(info);
     d->error.jump = nullptr;
     m_row.clear();
     m_row.shrink_to_fit();

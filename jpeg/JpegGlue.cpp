@@ -2,9 +2,14 @@
 // libjpeg's source and destination over the codec's file, and its error and message handlers.
 #include "jpeg/JpegGlue.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include <jerror.h>
+// The marker reader's state (whether the frame header was read, bytes skipped between markers):
+// what the source bounds its reading by.
+#include <jpegint.h>
 
 namespace {
 
@@ -16,6 +21,11 @@ struct SFileSource {
     boolean startOfFile;
     const JOCTET* memory;
     std::size_t memorySize;
+    const std::atomic<bool>* stop;
+    // Bytes handed to the library since the file's start, and how many it had when the frame
+    // header was first seen (0: not yet).
+    std::uint64_t handed;
+    std::uint64_t frameAt;
 };
 
 struct SFileDestination {
@@ -74,22 +84,74 @@ void CountScans(j_common_ptr cinfo) {
 }
 
 void InitSource(j_decompress_ptr cinfo) {
-    reinterpret_cast<SFileSource*>(cinfo->src)->startOfFile = TRUE;
+    auto* src = reinterpret_cast<SFileSource*>(cinfo->src);
+    src->startOfFile = TRUE;
+    src->handed = 0;
+    src->frameAt = 0;
+}
+
+// The most bytes a picture of this file can need: no more than kJpegMaxHeaderBytes before its
+// frame header says its size; then, for each scan begun, the data every block of the picture can
+// hold at most (every code at its longest, every byte stuffed) and room for the scan's tables.
+// A file beyond that, or one whose gap between markers is longer than any picture leaves, holds
+// nothing the picture needs: the decode fails there instead of reading the rest of it.
+std::uint64_t Allowance(j_decompress_ptr cinfo, SFileSource* src) {
+    if (cinfo->marker == nullptr || !cinfo->marker->saw_SOF) {
+        return kJpegMaxHeaderBytes;
+    }
+    if (src->frameAt == 0) {
+        src->frameAt = std::max<std::uint64_t>(src->handed, 1);
+    }
+    // Every component at full resolution, with the padding to whole MCUs (at most 4 blocks).
+    const std::uint64_t across = (std::uint64_t{cinfo->image_width} + 7) / 8 + 4;
+    const std::uint64_t down = (std::uint64_t{cinfo->image_height} + 7) / 8 + 4;
+    const std::uint64_t blocks =
+        across * down * static_cast<std::uint64_t>(std::max(cinfo->num_components, 1));
+    const std::uint64_t scans = static_cast<std::uint64_t>(std::max(cinfo->input_scan_number, 1));
+    return src->frameAt + kJpegMarkerMargin +
+           scans * (blocks * kJpegMaxBlockBytes + kJpegMarkerMargin);
+}
+
+// How many bytes the library may be handed now (0: none, the decode fails).
+std::size_t BytesAllowed(j_decompress_ptr cinfo, SFileSource* src, std::size_t wanted) {
+    // A decode nobody wants any more stops at its next read, not only at its next row.
+    if (src->stop != nullptr && src->stop->load(std::memory_order_acquire)) {
+        return 0;
+    }
+    if (cinfo->marker != nullptr && cinfo->marker->discarded_bytes > kJpegMaxSkippedBytes) {
+        return 0;
+    }
+    const std::uint64_t allowance = Allowance(cinfo, src);
+    if (src->handed >= allowance) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, allowance - src->handed));
 }
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<SFileSource*>(cinfo->src);
     if (src->file == nullptr) {
-        // The bytes come all at once; asking again means they ended early, as a file would.
-        if (!src->startOfFile || src->memorySize == 0) {
+        // The bytes come from memory, within the same bound; asking again once they are all
+        // handed over means they ended early, as a file would.
+        if (src->handed >= src->memorySize) {
             ERREXIT(cinfo, src->startOfFile ? JERR_INPUT_EMPTY : JWRN_JPEG_EOF);
         }
-        src->pub.next_input_byte = src->memory;
-        src->pub.bytes_in_buffer = src->memorySize;
+        const std::size_t count =
+            BytesAllowed(cinfo, src, src->memorySize - static_cast<std::size_t>(src->handed));
+        if (count == 0) {
+            ERREXIT(cinfo, JERR_FILE_READ);
+        }
+        src->pub.next_input_byte = src->memory + src->handed;
+        src->pub.bytes_in_buffer = count;
+        src->handed += count;
         src->startOfFile = FALSE;
         return TRUE;
     }
-    int count = JpegFileRead(src->file, src->buffer, kJpegFileBufferSize);
+    const std::size_t allowed = BytesAllowed(cinfo, src, kJpegFileBufferSize);
+    if (allowed == 0) {
+        ERREXIT(cinfo, JERR_FILE_READ);
+    }
+    int count = JpegFileRead(src->file, src->buffer, static_cast<int>(allowed));
     if (count == 0) {
         // A file that ends early fails: no end-of-image marker is made up for missing data.
         if (src->startOfFile) {
@@ -99,6 +161,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
     }
     src->pub.next_input_byte = src->buffer;
     src->pub.bytes_in_buffer = static_cast<std::size_t>(count);
+    src->handed += static_cast<std::uint64_t>(count);
     src->startOfFile = FALSE;
     return TRUE;
 }
@@ -195,20 +258,25 @@ SFileSource* InstallSource(j_decompress_ptr cinfo) {
     src->pub.term_source = TermSource;
     src->pub.bytes_in_buffer = 0;
     src->pub.next_input_byte = nullptr;
+    src->handed = 0;
+    src->frameAt = 0;
     return src;
 }
 
 } // namespace
 
-void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file) {
+void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file, const std::atomic<bool>* stop) {
     SFileSource* src = InstallSource(cinfo);
+    src->stop = stop;
     src->file = file;
     src->memory = nullptr;
     src->memorySize = 0;
 }
 
-void jpeg_bytes_src(j_decompress_ptr cinfo, const unsigned char* bytes, std::size_t size) {
+void jpeg_bytes_src(j_decompress_ptr cinfo, const unsigned char* bytes, std::size_t size,
+                    const std::atomic<bool>* stop) {
     SFileSource* src = InstallSource(cinfo);
+    src->stop = stop;
     src->file = nullptr;
     src->memory = bytes;
     src->memorySize = size;

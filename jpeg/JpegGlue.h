@@ -10,6 +10,7 @@
 #include <atomic>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -53,9 +54,25 @@ void JpegClearDataEnd(SJpegErrorManager& error);
 constexpr int kJpegMaxScans = 500;
 void JpegLimitScans(j_decompress_ptr cinfo, const std::atomic<bool>* stop = nullptr);
 
-void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file);
+// The sources hand the library no more than the picture its frame header declares can need, and
+// fail the decode once `stop` (when given) is set: a file of a small picture padded with
+// gigabytes is not read to its end, and an abandoned decode reads no further.
+// Before the frame header: the markers a camera puts there (EXIF, a colour profile of up to 255
+// parts of 64 KB, XMP) fit with room to spare.
+constexpr std::uint64_t kJpegMaxHeaderBytes = std::uint64_t{20} << 20;
+// Per block and scan: 64 codes of 16 bits with 15 bits of value (twelve-bit samples), each byte
+// stuffed; real files hold about a tenth of it.
+constexpr std::uint64_t kJpegMaxBlockBytes = 512;
+// The tables and markers beside the frame header and each scan.
+constexpr std::uint64_t kJpegMarkerMargin = std::uint64_t{1} << 20;
+// Bytes skipped looking for the next marker: real files have none, or a few bytes of fill.
+constexpr unsigned kJpegMaxSkippedBytes = 1u << 20;
+
+void jpeg_cfile_src(j_decompress_ptr cinfo, CCodecFile* file,
+                    const std::atomic<bool>* stop = nullptr);
 // A file's bytes read whole, decoded from memory; data that end early fail as a file's would.
-void jpeg_bytes_src(j_decompress_ptr cinfo, const unsigned char* bytes, std::size_t size);
+void jpeg_bytes_src(j_decompress_ptr cinfo, const unsigned char* bytes, std::size_t size,
+                    const std::atomic<bool>* stop = nullptr);
 void jpeg_cfile_dest(j_compress_ptr cinfo, CCodecFile* file);
 
 int JpegFileRead(CCodecFile* file, void* buffer, int count);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures made to hurt: headers that declare gigapixels, component counts the reader cannot
-// show, data that end early, and files that are not files.
+// show, data that end early, headers padded with zeros, and files that are not files.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,13 @@
 
 #include "imaging/Picture.h"
 #include "jpeg/JpegFile.h"
+#include "platform/Files.h"
 #include "support/HostileJpeg.h"
+#include "support/ReadLog.h"
 #include "support/TempFolder.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -184,6 +189,79 @@ TEST(HostileJpeg, FilesThatAreNotFilesDoNotLoad) {
         EXPECT_FALSE(picture.Load(false, true, nullptr));
         EXPECT_TRUE(picture.m_bLoadFailed);
     }
+}
+
+struct Padded {
+    const char* name;
+    bool progressive;
+    int width;
+    int height;
+    bool loads; // rows decoded from the zeros: the picture shows, as garbage
+    bool comments = false;
+};
+
+// A header followed by 100 MB of zeros (or of comments): the decode reads no more than its
+// picture can need, as thumbnail and as enlarged picture, whether the rows come out of the zeros
+// or the search for the next scan finds nothing.
+TEST(HostileJpeg, ZeroPaddedHeadersAreNotReadToTheirEnd) {
+    const Padded cases[] = {
+        {"baseline 64", false, 64, 64, true},
+        {"progressive 64", true, 64, 64, false},
+        {"baseline 1000", false, 1000, 800, true},
+        {"progressive 4000", true, 4000, 3000, false},
+        {"progressive 64 and comments", true, 64, 64, false, true},
+    };
+    constexpr std::uint64_t kFileSize = std::uint64_t{100} << 20;
+    CTempFolder folder;
+    for (const Padded& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegRecipe recipe;
+        recipe.progressive = c.progressive;
+        recipe.width = c.width;
+        recipe.height = c.height;
+        // Comments are written out: 16 MB of them are four times what the picture may need.
+        const std::string path = WriteZeroPaddedJpeg(
+            folder / "padded.jpg", recipe, c.comments ? kFileSize / 6 : kFileSize, c.comments);
+        ASSERT_FALSE(path.empty());
+        for (bool fullSize : {false, true}) {
+            SCOPED_TRACE(fullSize ? "full size" : "thumbnail");
+            CReadLog log;
+            CPicture picture;
+            picture.m_strFile = path;
+            EXPECT_EQ(picture.Load(fullSize, true, nullptr), c.loads);
+            std::uint64_t furthest = 0;
+            for (const CReadLog::Read& read : log.Reads()) {
+                furthest = std::max(furthest, read.offset);
+            }
+            EXPECT_LT(furthest, std::uint64_t{4} << 20);
+        }
+    }
+}
+
+// A decode abandoned while its rows are read stops at its next read: one row of blocks of this
+// picture takes hundreds of reads.
+TEST(HostileJpeg, AnAbandonedDecodeStopsAtItsNextRead) {
+    CTempFolder folder;
+    JpegRecipe recipe;
+    recipe.width = 60000;
+    recipe.height = 16;
+    const std::string path =
+        WriteZeroPaddedJpeg(folder / "wide.jpg", recipe, std::uint64_t{100} << 20);
+    ASSERT_FALSE(path.empty());
+    std::atomic<bool> abandoned{false};
+    std::atomic<int> reads{0};
+    constexpr int kAbandonAt = 3;
+    SetFileReadHook([&](const std::string&, std::uint64_t, std::size_t) {
+        if (reads.fetch_add(1) + 1 == kAbandonAt) {
+            abandoned.store(true);
+        }
+    });
+    CPicture picture;
+    picture.m_strFile = path;
+    const bool loaded = picture.Load(false, true, nullptr, SDecodeWait{true, &abandoned});
+    SetFileReadHook({});
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(reads.load(), kAbandonAt);
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 
 #include "support/HostileJpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -97,4 +100,33 @@ std::string MakeJpeg(const JpegRecipe& recipe) {
         DeclareSize(bytes, recipe.declaredWidth, recipe.declaredHeight);
     }
     return bytes;
+}
+
+std::string WriteZeroPaddedJpeg(const std::string& path, const JpegRecipe& recipe,
+                                std::uint64_t size, bool comments) {
+    std::string bytes = MakeJpeg(recipe);
+    const std::size_t scan = bytes.find("\xFF\xDA", 2);
+    if (scan == std::string::npos || scan + 4 > bytes.size()) {
+        return {};
+    }
+    const std::size_t length = (static_cast<unsigned char>(bytes[scan + 2]) << 8) |
+                               static_cast<unsigned char>(bytes[scan + 3]);
+    bytes.resize(scan + 2 + length);
+    if (comments) {
+        // The scan's data end at once; then comments of the largest length, to `size`.
+        bytes += std::string(64, '\0');
+        const std::string comment = std::string("\xFF\xFE\xFF\xFF", 4) + std::string(65533, 'x');
+        while (bytes.size() + comment.size() <= size) {
+            bytes += comment;
+        }
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return {};
+    }
+    const bool ok =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::ftruncate(fd, static_cast<off_t>(std::max<std::uint64_t>(size, bytes.size()))) == 0;
+    ::close(fd);
+    return ok ? path : std::string();
 }

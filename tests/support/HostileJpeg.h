@@ -4,6 +4,7 @@
 // Small JPEG files made to hurt a reader: any component count, progressive or arithmetic coding,
 // and a header that declares a far larger picture than the data hold.
 
+#include <cstdint>
 #include <string>
 
 struct JpegRecipe {
@@ -21,3 +22,10 @@ struct JpegRecipe {
 
 // The file's bytes; empty when libjpeg refused the recipe.
 std::string MakeJpeg(const JpegRecipe& recipe);
+
+// The recipe's file cut after its first scan's header, followed by zeros up to `size` bytes in
+// all (a sparse file): no marker, no end of image, nothing to find but the file's end. With
+// `comments`, by comment markers of 64 KB instead (written out): markers, but never a scan.
+// Returns the file's path; empty when it could not be written.
+std::string WriteZeroPaddedJpeg(const std::string& path, const JpegRecipe& recipe,
+                                std::uint64_t size, bool comments = false);
