@@ -67,8 +67,11 @@ BOOL CViewerDlg::LoadViewPicture(int i, BOOL bForce) {
         m_decoder.DropFull(); // a reload decodes the file again
     }
     m_decoder.SetDisplay(m_bTrueColorDisplay != FALSE, m_pDisplayPalette.get());
-    if (m_decoder.TakeFull(m_viewPicture.m_strFile, picture, m_viewPicture)) {
-        return m_viewPicture.m_bLoaded ? TRUE : FALSE;
+    // A copy decoded ahead that failed is not taken for the answer: the file is read again now
+    // that the user asks for the picture, as the disc may have been put back meanwhile.
+    if (m_decoder.TakeFull(m_viewPicture.m_strFile, picture, m_viewPicture) &&
+        m_viewPicture.m_bLoaded) {
+        return TRUE;
     }
     return CPictureDecoder::LoadNow(m_viewPicture, true, m_bTrueColorDisplay != FALSE,
                                     m_pDisplayPalette.get())

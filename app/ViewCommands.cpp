@@ -34,6 +34,12 @@ void CViewerDlg::OnView() {
 }
 
 BOOL CViewerDlg::ShowCurrentPicture(BOOL bNow, BOOL bForce) {
+    if (m_viewPicture.m_bLoadFailed) {
+        // A picture shown with its load error is tried again when the user comes to it anew (a
+        // disc put back after a read error); a mere repaint keeps the error.
+        m_viewPicture.m_strFile.clear();
+        m_viewPicture.m_bLoadFailed = false;
+    }
     if (bNow) {
         DrawEnlarged(m_nCurPicture, TRUE, bForce);
     } else {

@@ -801,3 +801,50 @@ TEST_F(DecodeAheadTest, ACopyForAnEarlierTurnIsDroppedWhenAskedForAnew) {
     decoder.WaitForWorkers();
     EXPECT_EQ(DecodesOf(picture.m_strFile), 1);
 }
+
+// A full-size file that could not be read (a disc taken out) shows its load error; once it can
+// be read again, the next time the user comes to the picture shows it, whether its failed copy
+// was decoded ahead or the error is on screen. A repaint alone does not read it again.
+TEST_F(DecodeAheadTest, AFailedFullSizeDecodeIsTriedAgainAtTheNextPreparation) {
+    struct Case {
+        const char* name;
+        std::function<void(CViewerDlg&)> fail; // ends with picture 1's decode failed
+        std::function<void(CViewerDlg&)> come; // comes to picture 1 again
+    };
+    const Case cases[] = {
+        {"Next, after its decode ahead failed", [](CViewerDlg& dlg) { Open(dlg, 0); },
+         [](CViewerDlg& dlg) { ClickButton(dlg, IDC_NEXT); }},
+        {"Previous, after its decode ahead failed",
+         [](CViewerDlg& dlg) {
+             Open(dlg, 1);
+             ClickButton(dlg, IDC_NEXT);
+         },
+         [](CViewerDlg& dlg) { ClickButton(dlg, IDC_PREVIOUS); }},
+        {"opened again from the grid",
+         [](CViewerDlg& dlg) {
+             ViewWithoutCopyAhead(dlg);
+             ClickButton(dlg, IDC_NEXT);
+             ClickButton(dlg, IDC_VIEW);
+         },
+         [](CViewerDlg& dlg) { Open(dlg, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDisk disk;
+        disk.Roll(1, 3).File("Images/Roll1/HiRes/Pic02.jpg", "not readable");
+        Run(disk, [&](CViewerDlg& dlg) {
+            c.fail(dlg);
+            Peer(dlg).m_decoder.WaitForWorkers();
+            disk.Picture("Images/Roll1/HiRes/Pic02.jpg", CFixtureDisk::kFullWidth,
+                         CFixtureDisk::kFullHeight, 2); // put back
+            dlg.Invalidate(TRUE);
+            dlg.UpdateWindow();
+            c.come(dlg);
+            dlg.UpdateWindow();
+            ASSERT_EQ(Peer(dlg).m_nCurPicture, 1);
+            EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoaded);
+            const CRect& rc = Peer(dlg).m_rcPicture;
+            EXPECT_EQ(MarkerAt(Backing(dlg), rc.left, rc.top, rc.Width(), rc.Height()), 2);
+        });
+    }
+}
