@@ -138,7 +138,8 @@ BOOL CViewerDlg::OnMouseWheel(UINT /*nFlags*/, short zDelta, CPoint pt) {
     while (m_nWheelRest >= WHEEL_DELTA || m_nWheelRest <= -WHEEL_DELTA) {
         const int nStep = m_nWheelRest > 0 ? 1 : -1;
         m_nWheelRest -= nStep * WHEEL_DELTA;
-        ApplyViewChange(0, nStep, 0, 0, &pt);
+        // A notch that cannot zoom further out (at the fitted size) changes nothing to save.
+        ApplyViewChange(0, nStep, 0, 0, &pt, FALSE);
     }
     return TRUE;
 }

@@ -138,14 +138,19 @@ void CViewerDlg::OnReload() {
     }
 }
 
-BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy, const CPoint* pAnchor) {
+BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy, const CPoint* pAnchor,
+                                 BOOL bMarkUnchanged) {
     const bool hasCurrent =
         m_nCurPicture >= 0 && m_nCurPicture < static_cast<int>(m_pictures.size());
     SettleStandIn();
     bool refused = false;
     if (nTurn != 0 || nZoomStep != 0 || dx != 0 || dy != 0) {
         CWaitCursor wait;
-        m_viewPicture.m_bModified = 1;
+        const bool changes = HoldsImage(m_viewPicture) &&
+                             (nZoomStep >= 0 || m_viewPicture.m_dZoom > kMinZoomForZoomOut);
+        if (changes || bMarkUnchanged) {
+            m_viewPicture.m_bModified = 1;
+        }
         if (HoldsImage(m_viewPicture)) {
             if (nTurn != 0) {
                 m_viewPicture.Turn(nTurn, true);

@@ -127,8 +127,11 @@ public:
     void OnReset();
     void OnReload();
     BOOL ShowCurrentPicture(BOOL bNow, BOOL bForce);
-    // A zoom about pAnchor (a client point) keeps the picture's point under it in place.
-    BOOL ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy, const CPoint* pAnchor = nullptr);
+    // A zoom about pAnchor (a client point) keeps the picture's point under it in place. Without
+    // bMarkUnchanged, a change that moves no view value (a zoom out at the fitted size) leaves
+    // the picture unmodified.
+    BOOL ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy, const CPoint* pAnchor = nullptr,
+                         BOOL bMarkUnchanged = TRUE);
     BOOL RotateThumbnail(int nTurn);
 
     // Export: the current picture saved as a file or put on the clipboard, as seen on screen.

@@ -4,6 +4,7 @@
 #include "support/ViewerHarness.h"
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/FileDialogs.h"
@@ -217,6 +218,15 @@ TEST_F(KeyboardTest, TheWheelZoomsAboutThePointerAndNotInTheGrid) {
         TestWheel(&dlg, pointer, WHEEL_DELTA / 2);
         dlg.UpdateWindow();
         EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.2, 1e-9);
+        // A half notch left over when the view changes, or turned over the grid, is forgotten.
+        TestWheel(&dlg, pointer, -WHEEL_DELTA / 2);
+        ClickButton(dlg, IDC_VIEW);
+        TestWheel(&dlg, inGrid, -WHEEL_DELTA / 2);
+        ClickButton(dlg, IDC_VIEW);
+        TestWheel(&dlg, pointer, -WHEEL_DELTA / 2);
+        dlg.UpdateWindow();
+        EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.2, 1e-9);
+        TestWheel(&dlg, pointer, WHEEL_DELTA / 2);
         // The picture grew by the step about the pointer: the corner moved away from it.
         const CPoint moved = QuadrantCornerShown(dlg);
         EXPECT_NEAR(moved.x, pointer.x + (corner.x - pointer.x) * 1.2, 2.0);
@@ -256,6 +266,42 @@ TEST_F(KeyboardTest, TheWheelZoomsAboutThePointerAndNotInTheGrid) {
         TestWheel(&dlg, CPoint(view.left / 2, pointer.y), WHEEL_DELTA);
         EXPECT_NEAR(Peer(dlg).m_viewPicture.m_dZoom, 1.2, 1e-9);
     });
+}
+
+// Leaving asks to save only what changed: a wheel notch out at the fitted size changes no view
+// value, while the Zoom out button marks the picture there as it always has.
+TEST_F(KeyboardTest, AWheelNotchThatChangesNothingLeavesNothingToSave) {
+    struct Case {
+        const char* name;
+        std::function<void(CViewerDlg&)> act;
+        bool asks;
+    };
+    const auto wheel = [](int delta) {
+        return [delta](CViewerDlg& dlg) {
+            TestWheel(&dlg, Centre(Peer(dlg).m_rcPicture), delta);
+            dlg.UpdateWindow();
+        };
+    };
+    const Case cases[] = {
+        {"a notch out at the fitted size", wheel(-WHEEL_DELTA), false},
+        {"two notches out at the fitted size", wheel(-2 * WHEEL_DELTA), false},
+        {"a notch in", wheel(WHEEL_DELTA), true},
+        {"the Zoom out button at the fitted size",
+         [](CViewerDlg& dlg) { ClickButton(dlg, IDC_ZOOM_OUT); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDisk disk;
+        disk.Roll(1, 2);
+        Run(disk, [&c](CViewerDlg& dlg) {
+            Open(dlg, ViewMode::Enlarged, 0);
+            c.act(dlg);
+            ScriptMessageBoxes({IDNO});
+            ClickButton(dlg, IDC_EXIT);
+            EXPECT_FALSE(dlg.IsWindowVisible());
+            EXPECT_EQ(RecordedMessageBoxes().size(), c.asks ? 1u : 0u);
+        });
+    }
 }
 
 TEST_F(KeyboardTest, APinchZoomsByTheWheelsStepAboutThePointerOnceItAddsUpToOne) {
