@@ -6,7 +6,9 @@
 
 #include "platform/Drives.h"
 #include "platform/Files.h"
+#include "util/PathUtil.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -69,4 +71,37 @@ std::string MediumKey(const std::string& root, const std::string& volume) {
 std::string SafeLabel(const std::string& volume) {
     std::string label;
     return GetVolumeLabel(volume, label) ? SafeFileName(label) : std::string();
+}
+
+bool IsMediumTopRoot(const std::string& root, const std::string& volume) {
+    for (const char* name : {"Images", "Previews", "Pictures"}) {
+        for (const FindEntry& entry : FindFiles(JoinPath(volume, name))) {
+            if (entry.bDirectory) {
+                return entry.path == root;
+            }
+        }
+    }
+    return root == volume;
+}
+
+std::string LocalCopyName(const std::string& root, const std::string& volume) {
+    const std::string label = SafeLabel(volume);
+    std::string name =
+        (label.empty() ? std::string("ImgData") : label) + "-" + MediumKey(root, volume);
+    std::string uuid;
+    // Without a UUID the key is the root's whole path already.
+    if (GetVolumeUuid(volume, uuid) && !uuid.empty() && !IsMediumTopRoot(root, volume)) {
+        name += "-" + PathDigest(root.substr(std::min(root.size(), volume.size())));
+    }
+    return name + ".ini";
+}
+
+bool LooksLikeCopyName(const std::string& label) {
+    const std::size_t dash = label.find('-');
+    if (dash == std::string::npos || dash + 1 == label.size()) {
+        return false;
+    }
+    return std::all_of(
+        label.begin() + static_cast<std::ptrdiff_t>(dash) + 1, label.end(),
+        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == '-'; });
 }

@@ -3,7 +3,11 @@
 #include "state/ProfileFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Drives.h"
 #include "platform/Files.h"
@@ -28,7 +32,18 @@ bool equalNoCase(const std::string& a, const std::string& b) {
 // True when `line` begins with `key` followed by "=", the key compared without regard to case.
 bool startsWithKey(const std::string& line, const std::string& key) {
     return line.size() > key.size() && line[key.size()] == '=' &&
-           equalNoCase(line.substr(0, key.size()), key);
+           std::equal(key.begin(), key.end(), line.begin(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+// The key of an entry line in lower case, for comparing; false for a line without "=".
+bool foldedKeyOf(const std::string& line, std::string& key) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        return false;
+    key.assign(line, 0, equals);
+    std::transform(key.begin(), key.end(), key.begin(), lowerAscii);
+    return true;
 }
 
 bool beginsHeader(const std::string& line) {
@@ -56,6 +71,19 @@ bool needsEscape(const std::string& name) {
         const auto u = static_cast<unsigned char>(c);
         return c == '=' || u < 0x20 || u == 0x7F;
     });
+}
+
+// The copy earlier versions kept of a read-only medium's states, named by its label alone, when
+// it can be this medium's own: it belongs to the root a start from the medium's top takes, and a
+// label of the form of another copy's whole name could name that other medium's copy.
+std::optional<std::string> EarlierLabelCopy(const std::string& root, const std::string& volume,
+                                            const std::string& localFolder) {
+    const std::string label = SafeLabel(volume);
+    if (label.empty() || LooksLikeCopyName(label) || !IsMediumTopRoot(root, volume)) {
+        return std::nullopt;
+    }
+    const std::string copy = JoinPath(localFolder, label + ".ini");
+    return PathExists(copy, false) ? std::optional<std::string>(copy) : std::nullopt;
 }
 
 } // namespace
@@ -117,6 +145,7 @@ bool CProfileFile::LoadSection(const std::string& roll) {
 bool CProfileFile::ReadSection(const std::string& roll, const std::string& path) {
     m_strSection.clear();
     m_lines.clear();
+    m_changed.clear();
     m_bHasEntries = false;
     if (!roll.empty())
         m_strSection = SectionHeader(roll);
@@ -160,6 +189,16 @@ std::string CProfileFile::GetValue(const std::string& key) const {
 }
 
 bool CProfileFile::SetValue(const std::string& key, const std::string& value) {
+    // Setting an entry to the line it has already changes nothing the next save must write.
+    const auto line = std::find_if(m_lines.begin(), m_lines.end(),
+                                   [&](const std::string& l) { return startsWithKey(l, key); });
+    if (line == m_lines.end() || line->size() != key.size() + 1 + value.size() ||
+        line->compare(0, key.size(), key) != 0 ||
+        line->compare(key.size() + 1, value.size(), value) != 0) {
+        std::string folded = key;
+        std::transform(folded.begin(), folded.end(), folded.begin(), lowerAscii);
+        m_changed.insert(std::move(folded));
+    }
     return SetLineValue(m_lines, m_strSection, key, value);
 }
 
@@ -236,33 +275,113 @@ template <typename Merge> bool CProfileFile::RewriteWriteFile(Merge merge) {
 bool CProfileFile::SaveSection() {
     if (m_lines.empty())
         return false;
-    const bool saved = RewriteWriteFile([this](std::vector<std::string>& fileLines) {
-        for (const std::string& line : m_lines) {
-            if (equalNoCase(line, m_strSection))
-                continue;
-            const size_t equals = line.find('=');
-            if (equals == std::string::npos)
-                SetLineValue(fileLines, m_strSection, std::string(), line);
-            else
-                SetLineValue(fileLines, m_strSection, line.substr(0, equals),
-                             line.substr(equals + 1));
-        }
-    });
+    const bool saved = RewriteWriteFile(
+        [this](std::vector<std::string>& fileLines) { MergeSection(fileLines, nullptr); });
     if (!saved)
         return false;
+    m_changed.clear();
     m_bHasEntries = true;
     m_bWritten = true;
     return true;
+}
+
+void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
+                                const std::string* onlyEntry) const {
+    // The section's lines in the file as it is now, under the lock: [first, end).
+    size_t first = 0;
+    bool found = m_strSection.empty();
+    if (!found) {
+        for (; first < fileLines.size(); ++first) {
+            if (equalNoCase(fileLines[first], m_strSection)) {
+                found = true;
+                ++first;
+                break;
+            }
+        }
+    }
+    size_t end = found ? first : fileLines.size();
+    std::unordered_set<std::string> onDisk; // folded keys
+    std::string key;
+    for (; found && end < fileLines.size() && !fileLines[end].empty() &&
+           !beginsHeader(fileLines[end]);
+         ++end) {
+        if (foldedKeyOf(fileLines[end], key))
+            onDisk.insert(key);
+    }
+
+    // What this object writes: the entries it changed since it read or saved the section, and
+    // those the file lacks; every other line stays as the file has it, so a viewer beside this one
+    // keeps its turns. Of keys differing only in case, the later entry's line counts.
+    std::vector<std::string> writes; // entry lines in the order of their keys' first appearance
+    std::unordered_map<std::string, size_t> writeOf; // folded key -> index in writes
+    const std::vector<std::string> single =
+        onlyEntry != nullptr ? std::vector<std::string>{*onlyEntry} : std::vector<std::string>{};
+    for (const std::string& line : onlyEntry != nullptr ? single : m_lines) {
+        if (!foldedKeyOf(line, key))
+            continue; // the header, or a line of the file's own that is no entry: left as it is
+        if (onlyEntry == nullptr && onDisk.count(key) != 0 && m_changed.count(key) == 0)
+            continue;
+        const auto [at, added] = writeOf.emplace(key, writes.size());
+        if (added)
+            writes.push_back(line);
+        else
+            writes[at->second] = line;
+    }
+
+    std::vector<std::string> merged;
+    merged.reserve(fileLines.size() + writes.size() + 1);
+    std::vector<bool> written(writes.size(), false);
+    size_t before = first; // the new section goes here when the file lacks it
+    if (!found) {
+        const int number = SectionNumber(m_strSection);
+        before = std::find_if(fileLines.begin(), fileLines.end(),
+                              [&](const std::string& l) {
+                                  return beginsHeader(l) && SectionNumber(l) > number;
+                              }) -
+                 fileLines.begin();
+        end = before;
+    }
+    merged.insert(merged.end(), std::make_move_iterator(fileLines.begin()),
+                  std::make_move_iterator(fileLines.begin() + static_cast<std::ptrdiff_t>(before)));
+    if (!found)
+        merged.push_back(m_strSection);
+    std::unordered_set<std::string> seen; // folded keys of the section's entries so far
+    for (size_t i = first; found && i < end; ++i) {
+        if (!foldedKeyOf(fileLines[i], key)) {
+            merged.push_back(std::move(fileLines[i]));
+            continue;
+        }
+        if (!seen.insert(key).second)
+            continue; // a twin differing only in case, which reading passes over
+        const auto write = writeOf.find(key);
+        if (write == writeOf.end()) {
+            merged.push_back(std::move(fileLines[i]));
+        } else {
+            merged.push_back(writes[write->second]);
+            written[write->second] = true;
+        }
+    }
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (!written[i])
+            merged.push_back(writes[i]);
+    }
+    merged.insert(merged.end(),
+                  std::make_move_iterator(fileLines.begin() + static_cast<std::ptrdiff_t>(end)),
+                  std::make_move_iterator(fileLines.end()));
+    fileLines = std::move(merged);
 }
 
 bool CProfileFile::SaveValue(const std::string& key) {
     const std::string value = GetValue(key);
     if (value.empty())
         return false;
-    if (!RewriteWriteFile([&](std::vector<std::string>& fileLines) {
-            SetLineValue(fileLines, m_strSection, key, value);
-        }))
+    const std::string entry = key + "=" + value;
+    if (!RewriteWriteFile(
+            [&](std::vector<std::string>& fileLines) { MergeSection(fileLines, &entry); }))
         return false;
+    std::string folded;
+    foldedKeyOf(entry, folded);
+    m_changed.erase(folded);
     m_bWritten = true;
     return true;
 }
@@ -278,25 +397,22 @@ void CProfileFile::Locate(const std::string& root) {
     SplitPathWithDrive(root, drive, folder, name);
     const std::string volume = drive.empty() ? root : drive;
     const std::string localFolder = LocalDataFolder();
-    // Since a local copy that exists decides where a medium's states live, it is named by the
-    // label and the UUID together: a writable stick labelled like an earlier disc never takes
-    // that disc's states.
-    const std::string label = SafeLabel(volume);
+    // Since a local copy that exists decides where a root's states live, it is named by the
+    // label, the UUID and the root's place on the medium together: a writable stick labelled
+    // like an earlier disc never takes that disc's states, and two roots on one disk never
+    // share a copy.
     if (!localFolder.empty()) {
-        m_strLocalPath = JoinPath(localFolder, (label.empty() ? std::string("ImgData") : label) +
-                                                   "-" + MediumKey(root, volume) + ".ini");
+        m_strLocalPath = JoinPath(localFolder, LocalCopyName(root, volume));
     }
     // A CD, and any other medium that cannot be written (a write-protected stick, a read-only
-    // mount, a mounted disc image), keeps its states in a local copy; so does a medium that
-    // refused a save before (see FallBackToLocalCopy), until the user removes its copy.
+    // mount, a mounted disc image), keeps its states in a local copy; so does a root whose
+    // medium refused a save before (see FallBackToLocalCopy), until the user removes its copy.
     const bool readOnly = GetDriveType(volume) == DriveType::CdRom || IsReadOnlyMount(root);
     if (!m_strLocalPath.empty() && PathExists(m_strLocalPath, false)) {
         m_strWritePath = m_strReadPath = m_strLocalPath;
     } else if (readOnly && !m_strLocalPath.empty()) {
         m_strWritePath = m_strLocalPath;
-        // Earlier versions named a read-only medium's copy by its label alone.
-        const std::string labelCopy = JoinPath(localFolder, label + ".ini");
-        SeedLocalCopy(!label.empty() && PathExists(labelCopy, false) ? labelCopy : rootData);
+        SeedLocalCopy(EarlierLabelCopy(root, volume, localFolder).value_or(rootData));
     }
     if (m_strReadPath.empty()) {
         m_strReadPath = rootData;
@@ -304,14 +420,23 @@ void CProfileFile::Locate(const std::string& root) {
 }
 
 bool CProfileFile::SeedLocalCopy(const std::string& source) {
+    // Only what a read would take is copied: a huge file in the data file's place never fills the
+    // home folder. Its refusal is shown once, and the reads go to the local copy instead of it.
+    std::string text;
+    if (!ReadDataFileBytes(ResolvePathCase(source), text)) {
+        if (errno != ENOENT) {
+            AfxMessageBox(IDS_DATA_READ_ERROR, MbIcon::Stop, MbButtons::Ok, source);
+            m_strReadPath = m_strLocalPath;
+        }
+        return false;
+    }
     std::string folder, name;
     SplitPath(m_strLocalPath, folder, name);
     CreateFolderPath(folder);
-    if (!CopyFile(source, m_strLocalPath, true)) {
+    // A new file, ours to write whatever marks the disc's file had; an existing copy is kept.
+    if (!WriteNewFile(m_strLocalPath, text)) {
         return false;
     }
-    // The copy keeps the disc's read-only bits; it is ours to write.
-    SetReadOnly(m_strLocalPath, false);
     m_bCopied = true;
     m_strReadPath = m_strLocalPath;
     return true;

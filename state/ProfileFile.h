@@ -10,6 +10,7 @@
 // file, every other line of which stays as it was. Section names and keys compare without regard
 // to letter case. The file is opened and closed inside each operation, never held open.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,18 +48,21 @@ public:
     static bool SetLineValue(std::vector<std::string>& lines, const std::string& header,
                              const std::string& key, const std::string& value);
 
-    // Merges every entry of the loaded section into the write file. True if it was rewritten.
+    // Merges the loaded section into the write file as it is at the time of the save: the
+    // entries set since the section was read or last saved, and those the file's section lacks,
+    // are written; every other line keeps what the file holds, so two viewers of one medium keep
+    // each other's turns. True if the file was rewritten.
     bool SaveSection();
     // Merges the one entry `key` of the loaded section into the write file. True if it was
     // rewritten; false without a message when the key has no value.
     bool SaveValue(const std::string& key);
 
     // The image data store (state/ImageDataStore.cpp). Points both paths at the data file of the
-    // picture root `root`; where a local copy for its medium exists, or on a medium that cannot
-    // be written (a CD-ROM, a read-only mount), at the local copy, seeded once from the disc's
-    // file.
+    // picture root `root`; where a local copy for that root exists, or on a medium that cannot
+    // be written (a CD-ROM, a read-only mount), at the local copy, seeded once from the root's
+    // data file when that is within the size a read takes.
     void Locate(const std::string& root);
-    // Turns the write path to the medium's local copy, seeding it from the data file, after the
+    // Turns the write path to the root's local copy, seeding it from the data file, after the
     // medium refused a save. False when there is no local copy to turn to (the write path is
     // the local copy already, or there is no local data folder).
     bool FallBackToLocalCopy();
@@ -75,12 +79,13 @@ public:
 
     std::string m_strReadPath;  // read when the write path does not give the section
     std::string m_strWritePath; // written by the saves, and read first
-    std::string m_strLocalPath; // the medium's local copy; empty without a local data folder
+    std::string m_strLocalPath; // the root's local copy; empty without a local data folder
     bool m_bWritten = false;    // a save of this object wrote the write file
     bool m_bCopied = false;     // the write file was made by copying the read file
     std::string m_strSection;   // header line of the loaded section; empty for the unnamed one
     std::vector<std::string> m_lines; // the loaded section: its header (when named), its entries
-    bool m_bHasEntries = false; // the section held a line after its header, or a save wrote it
+    bool m_bHasEntries = false;      // the section held a line after its header, or a save wrote it
+    std::set<std::string> m_changed; // keys (in lower case) set since the section was read or saved
 
 private:
     // Reads the write file under an exclusive lock, lets `merge` change its lines, and replaces
@@ -90,4 +95,7 @@ private:
     template <typename Merge> bool RewriteOnce(Merge& merge, bool& refused);
     // Copies `source` to the local copy when none exists yet; true if it did.
     bool SeedLocalCopy(const std::string& source);
+    // Merges the loaded section into `fileLines` in one pass (see SaveSection); with
+    // `onlyEntry`, that entry line alone.
+    void MergeSection(std::vector<std::string>& fileLines, const std::string* onlyEntry) const;
 };

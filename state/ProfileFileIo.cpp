@@ -144,14 +144,39 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
     return lines;
 }
 
+bool ReadDataFileBytes(const std::string& path, std::string& text) {
+    text.clear();
+    CFd fd(openRegular(path, O_RDONLY));
+    if (fd.Get() < 0)
+        return false;
+    // A file that says it is too large is refused before a byte of it is read.
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) == 0 && st.st_size > kMaxDataFileBytes) {
+        errno = EFBIG;
+        return false;
+    }
+    return readAll(fd.Get(), text);
+}
+
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
-    CFd fd(openRegular(path, O_RDONLY));
     std::string text;
-    if (fd.Get() < 0 || !readAll(fd.Get(), text))
+    if (!ReadDataFileBytes(path, text))
         return false;
     lines = SplitTextLines(text);
     return true;
+}
+
+bool WriteNewFile(const std::string& path, const std::string& text) {
+    CFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.Get() < 0)
+        return false;
+    if (writeAll(fd.Get(), text) && ::fsync(fd.Get()) == 0 && fd.Close())
+        return true;
+    const int error = errno;
+    ::unlink(path.c_str()); // a part of a copy would win over the whole file at the next start
+    errno = error;
+    return false;
 }
 
 namespace {
@@ -232,8 +257,6 @@ bool CLockedTextFile::Open(const std::string& path) {
         errno = EINVAL; // a folder, a FIFO or a device in the data file's place
         return false;
     }
-    // Read-only stays read-only; `Replace` still asks the folder whether the medium takes writes.
-    m_bReadOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     m_bExists = true;
     return true;
 }
@@ -272,7 +295,7 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
         int error = errno;
         if (!isRefusal(error))
             return false;
-        if (keepMode && !m_bReadOnly) {
+        if (keepMode) {
             if (ReplaceInPlace(text))
                 return true;
             error = errno;
@@ -289,12 +312,10 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
                 ::unlink(path->c_str());
         }
     } remover{&tempPath};
-    if (m_bReadOnly) {
-        errno = EACCES; // the folder takes writes: the mark is the user's
-        return false;
-    }
 
-    if (::fchmod(temp.Get(), keepMode ? (old.st_mode & 07777) : newFileMode()) != 0)
+    // A data file copied from a disc keeps the disc's read-only mark: the new file is writable by
+    // its owner, and keeps every other bit of the old one.
+    if (::fchmod(temp.Get(), keepMode ? (old.st_mode & 07777) | S_IWUSR : newFileMode()) != 0)
         return false;
     if (keepMode && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
         ::fchown(temp.Get(), old.st_uid, old.st_gid) != 0) {
@@ -320,12 +341,27 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
 bool CLockedTextFile::ReplaceInPlace(const std::string& text) {
     if (!writeAllowed(m_strPath))
         return false;
+    // The read-only mark is cleared on the file itself (never through a link) before it is opened
+    // for writing, which its owner could not do while the mark is set.
+    struct stat marked {};
+    {
+        CFd fd(::open(m_strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &marked) != 0)
+            return false;
+        if (!S_ISREG(marked.st_mode)) {
+            errno = EINVAL;
+            return false;
+        }
+        if ((marked.st_mode & S_IWUSR) == 0 &&
+            ::fchmod(fd.Get(), (marked.st_mode & 07777) | S_IWUSR) != 0)
+            return false;
+    }
     CFd fd(::open(m_strPath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0)
         return false;
-    if (!S_ISREG(st.st_mode)) {
-        errno = EINVAL;
+    if (!S_ISREG(st.st_mode) || st.st_dev != marked.st_dev || st.st_ino != marked.st_ino) {
+        errno = EINVAL; // replaced between the two opens
         return false;
     }
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);

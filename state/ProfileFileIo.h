@@ -13,6 +13,15 @@
 // put in its place) is treated as unreadable instead of filling memory.
 constexpr long long kMaxDataFileBytes = 16LL << 20;
 
+// Reads the whole data file at `path` as it is, bytes and line ends. False, with errno set, if it
+// cannot be opened or read, is not a regular file or is larger than kMaxDataFileBytes (EFBIG).
+bool ReadDataFileBytes(const std::string& path, std::string& text);
+
+// Writes `text` to a new file at `path` (never through a link), with the mode new files get. False,
+// with errno set, when a file is there already (EEXIST) or the write fails; no part of the file is
+// then left behind.
+bool WriteNewFile(const std::string& path, const std::string& text);
+
 // Reads every line of a text file, without its line end. False if the file cannot be opened or
 // read, is not a regular file (a FIFO, a device or a folder: opened without blocking, never
 // waited on) or is larger than kMaxDataFileBytes; `lines` is then left empty.
@@ -30,9 +39,9 @@ std::vector<std::string> SplitTextLines(const std::string& text);
 // the new one, never a part, and never an empty one.
 //
 // A data file that is a symbolic link is read through the link, but replaced by a regular file:
-// a save never writes into the link's target. A read-only data file (no write permission bit)
-// is never written: the save fails and changes nothing. When the folder refuses the temporary
-// file but the data file itself is writable, the file is rewritten in place. When neither can be
+// a save never writes into the link's target. A data file marked read-only (as files copied from a
+// disc are) gets its owner's write bit back with the save, its other bits kept. When the folder
+// refuses the temporary file, the data file itself is rewritten in place. When neither can be
 // written because the medium or the folder refuses writes, `Refused` tells so.
 class CLockedTextFile {
 public:
@@ -44,18 +53,18 @@ public:
     bool Open(const std::string& path);
     // Every line of the file as it is on disk now (none when it does not exist yet).
     bool ReadLines(std::vector<std::string>& lines);
-    // Replaces the file by `lines`, each followed by CR LF, keeping its permission bits.
+    // Replaces the file by `lines`, each followed by CR LF, keeping its permission bits but the
+    // read-only mark.
     bool Replace(const std::vector<std::string>& lines);
     // True after a failed `Replace` when the medium or the folder refused the write (a read-only
-    // mount, a file system without file creation, a folder without write permission), not the
-    // data file's own read-only mark nor a full disk.
+    // mount, a file system without file creation, a folder without write permission), not a
+    // full disk.
     bool Refused() const { return m_bRefused; }
 
 private:
     bool ReplaceInPlace(const std::string& text);
     int m_lockFd = -1;
-    bool m_bExists = false;   // a regular file (or a link to one) was there at Open
-    bool m_bReadOnly = false; // the data file has no write permission bit
+    bool m_bExists = false; // a regular file (or a link to one) was there at Open
     bool m_bRefused = false;
     bool m_bLink = false; // the path is a symbolic link
     std::string m_strPath;

@@ -50,6 +50,7 @@ protected:
     }
     void TearDown() override {
         SetReplaceHook({});
+        SetWriteRefusalHook({});
         StopScriptingMessageBoxes();
         fs::remove_all(m_dir);
     }
@@ -313,34 +314,108 @@ TEST_F(ProfileFileTest, SaveSectionWithNothingLoadedWritesNothing) {
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
-TEST_F(ProfileFileTest, ReadOnlyFileStaysReadOnlyAndPermissionsKept) {
+TEST_F(ProfileFileTest, ReadOnlyMarkIsClearedAndOtherPermissionsKept) {
     struct Case {
         mode_t mode;
+        int refusal; // the folder (and with `file` the data file too) refuses with this error
+        bool file;
         bool saved;
+        mode_t after;
     };
-    // A read-only data file is the user's word: the save fails with the write error and changes
-    // nothing, the file's mode included. A writable one keeps its other bits through the
-    // replacement of the file.
-    for (const Case c :
-         {Case{0444, false}, Case{0400, false}, Case{0640, true}, Case{0604, true}}) {
-        SCOPED_TRACE(c.mode);
+    // A file copied from a disc keeps its read-only mark; the save clears it (the owner's write
+    // bit alone) and keeps every other bit, whether the file is replaced or, in a folder that
+    // takes no new file, rewritten in place. Only a write that still fails is reported, and then
+    // the file is left as it was. (The refusal hook, not a mode, refuses: the tests run as root.)
+    const Case cases[] = {
+        {0444, 0, false, true, 0644},      {0400, 0, false, true, 0600},
+        {0640, 0, false, true, 0640},      {0604, 0, false, true, 0604},
+        {0444, EACCES, false, true, 0644}, {0440, EPERM, false, true, 0640},
+        {0444, EACCES, true, false, 0444},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.refusal));
         ScriptMessageBoxes({});
         const std::string path = Path("ImgData.ini");
         ::chmod(path.c_str(), 0644);
         writeFile(path, "[Roll1]\r\na=1\r\n");
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        SetWriteRefusalHook([&](const std::string& at) {
+            return at == m_dir || (c.file && at == path) ? c.refusal : 0;
+        });
         CProfileFile profile = Profile();
         ASSERT_TRUE(profile.LoadSection("1"));
         profile.SetValue("a", "2");
         EXPECT_EQ(profile.SaveSection(), c.saved);
         EXPECT_EQ(profile.SaveValue("a"), c.saved);
+        SetWriteRefusalHook({});
         EXPECT_EQ(readFile(path), c.saved ? "[Roll1]\r\na=2\r\n" : "[Roll1]\r\na=1\r\n");
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
         EXPECT_EQ(RecordedMessageBoxes().size(), c.saved ? 0u : 2u);
         EXPECT_EQ(folderEntries(m_dir), Lines{"ImgData.ini"});
     }
+}
+
+// Two viewers of one roll: each save writes what its viewer changed since it read or saved the
+// section, and leaves the other's turns as the file has them.
+TEST_F(ProfileFileTest, TwoViewersOfOneRollKeepEachOthersChanges) {
+    writeFile(Path("ImgData.ini"), "[Roll1]\r\nP01=0\r\nP02=0\r\nnot an entry\r\nP03=0\r\n"
+                                   "[Roll2]\r\nP01=5\r\n");
+    CProfileFile a = Profile();
+    CProfileFile b = Profile();
+    ASSERT_TRUE(a.LoadSection("1"));
+    ASSERT_TRUE(b.LoadSection("1"));
+
+    a.SetValue("P01", "90");
+    a.SetValue("P02", "0"); // as read: nothing to write
+    ASSERT_TRUE(a.SaveSection());
+    b.SetValue("P01", "0"); // as b read it: a's turn stays
+    b.SetValue("P02", "180");
+    b.SetValue("P04", "0"); // not in the file: added
+    ASSERT_TRUE(b.SaveSection());
+    EXPECT_EQ(readFile(Path("ImgData.ini")), "[Roll1]\r\nP01=90\r\nP02=180\r\nnot an entry\r\n"
+                                             "P03=0\r\nP04=0\r\n[Roll2]\r\nP01=5\r\n");
+
+    // Saved once, a change is not written again over a later one of the other viewer.
+    b.SetValue("P03", "-90");
+    ASSERT_TRUE(b.SaveValue("P03"));
+    a.SetValue("P03", "0"); // as a read it
+    a.SetValue("P04", "0"); // the file has it now
+    ASSERT_TRUE(a.SaveSection());
+    ASSERT_TRUE(a.SaveSection());
+    EXPECT_EQ(readFile(Path("ImgData.ini")), "[Roll1]\r\nP01=90\r\nP02=180\r\nnot an entry\r\n"
+                                             "P03=-90\r\nP04=0\r\n[Roll2]\r\nP01=5\r\n");
+    // A changed entry is written over the other's, a twin differing in case goes, and a section
+    // the file lost is written whole again.
+    writeFile(Path("ImgData.ini"), "[Roll1]\r\nP01=90\r\np01=7\r\nP02=180\r\n");
+    a.SetValue("p02", "270");
+    ASSERT_TRUE(a.SaveSection());
+    EXPECT_EQ(readFile(Path("ImgData.ini")), "[Roll1]\r\nP01=90\r\np02=270\r\nP03=0\r\nP04=0\r\n");
+    writeFile(Path("ImgData.ini"), "[Roll2]\r\nP01=5\r\n");
+    ASSERT_TRUE(a.SaveSection());
+    EXPECT_EQ(readFile(Path("ImgData.ini")),
+              "[Roll1]\r\nP01=90\r\np02=270\r\nP03=0\r\nP04=0\r\n[Roll2]\r\nP01=5\r\n");
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+// A large section is saved in one pass, every line in its place.
+TEST_F(ProfileFileTest, LargeSectionIsSavedWhole) {
+    constexpr int kEntries = 100000;
+    std::string file = "[Roll1]\r\n";
+    for (int i = 0; i < kEntries; ++i)
+        file += "junk" + std::to_string(i) + "=x\r\n";
+    file += "[Roll2]\r\nz=1\r\n";
+    writeFile(Path("ImgData.ini"), file);
+    CProfileFile profile = Profile();
+    ASSERT_TRUE(profile.LoadSection("1"));
+    profile.SetValue("junk50000", "turned");
+    profile.SetValue("new.jpg", "added");
+    ASSERT_TRUE(profile.SaveSection());
+    std::string expected = file;
+    expected.replace(expected.find("junk50000=x"), 11, "junk50000=turned");
+    expected.insert(expected.find("[Roll2]"), "new.jpg=added\r\n");
+    EXPECT_EQ(readFile(Path("ImgData.ini")), expected);
 }
 
 TEST_F(ProfileFileTest, SaveValueRewritesOneEntry) {
@@ -493,6 +568,8 @@ TEST_F(ProfileFileTest, SaveFollowsTheFileAsTheDiskSpellsItButNeverALink) {
 
     // A data file that is a link is read through it, but the save puts a regular file in the
     // link's place: whatever the link names is never written.
+    // Nor does the save clear the read-only mark of what the link names.
+    ASSERT_EQ(::chmod(Path("imgdata.INI").c_str(), 0444), 0);
     fs::create_symlink(Path("imgdata.INI"), Path("link.ini"));
     CProfileFile linked = Profile("link.ini");
     ASSERT_TRUE(linked.LoadSection("1"));
@@ -502,6 +579,7 @@ TEST_F(ProfileFileTest, SaveFollowsTheFileAsTheDiskSpellsItButNeverALink) {
     EXPECT_FALSE(fs::is_symlink(Path("link.ini")));
     EXPECT_EQ(readFile(Path("link.ini")), "[Roll1]\r\na=3\r\nb=1\r\n");
     EXPECT_EQ(readFile(Path("imgdata.INI")), "[Roll1]\r\na=2\r\nb=1\r\n");
+    EXPECT_EQ(fs::status(Path("imgdata.INI")).permissions(), fs::perms(0444));
     EXPECT_EQ(folderEntries(m_dir), (Lines{"imgdata.INI", "link.ini"}));
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }

@@ -251,6 +251,12 @@ TEST_F(StoreTest, ReadOnlyCopyFromTheDiscCanBeSavedAndDeleted) {
 }
 
 constexpr const char* kTurned = "[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\n";
+// A medium's data file with a second roll, which the local copy must take over from it, and the
+// same after SaveTurn.
+constexpr const char* kTwoRolls = "[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,90,0;100;0,0;0\r\n"
+                                  "[Roll2]\r\nPic02.jpg=0,0,0,0,0,0,0,0;100;0,0;1\r\n";
+constexpr const char* kTwoRollsTurned = "[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\n"
+                                        "[Roll2]\r\nPic02.jpg=0,0,0,0,0,0,0,0;100;0,0;1\r\n";
 
 // A medium mounted read-write that refuses writes, as a FUSE-mounted disc image or a share the
 // server keeps read-only does: the temporary file in the data file's folder fails with `error`,
@@ -291,7 +297,7 @@ protected:
 };
 
 TEST_F(RefusingMediumTest, RefusedSavesGoToTheLocalCopyAndStayThere) {
-    enum class Saved { LocalCopy, InPlace, Error };
+    enum class Saved { LocalCopy, InPlace, Replaced, Error };
     struct {
         int error;
         bool inPlace;     // the data file refuses being rewritten in place too
@@ -299,19 +305,20 @@ TEST_F(RefusingMediumTest, RefusedSavesGoToTheLocalCopyAndStayThere) {
         mode_t mode;
         Saved saved;
     } cases[] = {
-        {EROFS, true, kCdData, 0644, Saved::LocalCopy},
-        {ENOSYS, true, kCdData, 0644, Saved::LocalCopy}, // a FUSE disc image
+        {EROFS, true, kTwoRolls, 0644, Saved::LocalCopy},
+        {ENOSYS, true, kTwoRolls, 0644, Saved::LocalCopy}, // a FUSE disc image
         {EOPNOTSUPP, true, nullptr, 0, Saved::LocalCopy},
-        {EPERM, true, kCdData, 0644, Saved::LocalCopy},
-        {EACCES, true, kCdData, 0644, Saved::LocalCopy},
+        {EPERM, true, kTwoRolls, 0644, Saved::LocalCopy},
+        {EACCES, true, kTwoRolls, 0644, Saved::LocalCopy},
         // A disc image made with every file read-only: the medium refuses, not the user.
-        {ENOSYS, true, kCdData, 0444, Saved::LocalCopy},
+        {ENOSYS, true, kTwoRolls, 0444, Saved::LocalCopy},
         // The folder refuses new files, the data file takes the write.
-        {EACCES, false, kCdData, 0644, Saved::InPlace},
-        // A read-only data file in a writable folder is the user's word; a full disk is no
-        // refusal of the medium.
-        {0, false, kCdData, 0444, Saved::Error},
-        {ENOSPC, true, kCdData, 0644, Saved::Error},
+        {EACCES, false, kTwoRolls, 0644, Saved::InPlace},
+        {EACCES, false, kTwoRolls, 0444, Saved::InPlace},
+        // A data file copied from a disc with its read-only mark, in a folder the user can write.
+        {0, false, kTwoRolls, 0444, Saved::Replaced},
+        // A full disk is no refusal of the medium.
+        {ENOSPC, true, kTwoRolls, 0644, Saved::Error},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.error) + " " + std::to_string(c.mode));
@@ -332,11 +339,19 @@ TEST_F(RefusingMediumTest, RefusedSavesGoToTheLocalCopyAndStayThere) {
         EXPECT_EQ(SaveTurn(file), c.saved != Saved::Error);
         EXPECT_EQ(RecordedMessageBoxes().size(), c.saved == Saved::Error ? 1u : 0u);
         EXPECT_EQ(PathExists(file.m_strLocalPath, false), c.saved == Saved::LocalCopy);
-        EXPECT_EQ(ReadWholeFile(rootData), c.saved == Saved::InPlace ? kTurned
-                                           : c.data != nullptr       ? c.data
-                                                                     : "");
+        const bool onMedium = c.saved == Saved::InPlace || c.saved == Saved::Replaced;
+        EXPECT_EQ(ReadWholeFile(rootData), onMedium            ? kTwoRollsTurned
+                                           : c.data != nullptr ? c.data
+                                                               : "");
+        if (c.data != nullptr) {
+            struct stat st {};
+            ASSERT_EQ(::stat(rootData.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, onMedium ? (c.mode | S_IWUSR) : c.mode);
+        }
         if (c.saved == Saved::LocalCopy) {
-            EXPECT_EQ(ReadWholeFile(file.m_strLocalPath), kTurned);
+            // The medium's file seeded the copy: its other roll is there too.
+            EXPECT_EQ(ReadWholeFile(file.m_strLocalPath),
+                      c.data != nullptr ? kTwoRollsTurned : kTurned);
             EXPECT_FALSE(file.DeleteTemporaryCopy()) << "saved into";
             ExpectStartsFromTheTurnedLocalCopy(disk);
         }
@@ -353,34 +368,119 @@ TEST_F(RefusingMediumTest, ALocalCopyThatExistsDecidesAndALabelAloneNamesNone) {
     struct {
         const char* fsType;
         const char* options;
+        const char* label;
+        const char* uuid;
+        const char* root;   // the picture root under the medium's top folder
         bool labelCopyRead; // only a medium that cannot be written had one
     } cases[] = {
-        {"iso9660", "ro", true},
-        {"vfat", "ro", true},
-        {"vfat", "rw", false}, // a writable stick labelled like an earlier disc
-        {"ext4", "rw", false},
+        {"iso9660", "ro", "PHOTOS", "", "Images", true},
+        {"iso9660", "ro", "PHOTOS", "2026-12-17-10-00-00-00", "Images", true},
+        {"vfat", "ro", "PHOTOS", "", "", true},        // the rolls at the top
+        {"vfat", "rw", "PHOTOS", "", "Images", false}, // a writable stick labelled like a disc
+        {"ext4", "rw", "PHOTOS", "", "Images", false},
+        // Which root of the medium wrote the copy cannot be known: it stays the top root's.
+        {"iso9660", "ro", "PHOTOS", "2026-12-17-10-00-00-00", "backup/Images", false},
+        // A label spelling another medium's copy names that medium's states, not this one's.
+        {"iso9660", "ro", "PHOTOS01-1234-ABCD", "5678-EF01", "Images", false},
+        {"udf", "ro", "ImgData-0123456789abcdef", "", "Images", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.fsType + std::string(" ") + c.options);
+        SCOPED_TRACE(c.fsType + std::string(" ") + c.options + " " + c.label + " " + c.root);
         CFixtureDisk disk;
         CTempFolder sys;
-        disk.ImgData(kCdData);
-        const std::string local = MountDisk(disk, sys, c.fsType, "PHOTOS", {}, c.options);
-        sys.WriteFile("local/Viewer/PHOTOS.ini", kLabelCopy);
+        disk.SetRoot(c.root).ImgData(kCdData);
+        const std::string local = MountDisk(disk, sys, c.fsType, c.label, c.uuid, c.options);
+        const std::string labelCopy = std::string("local/Viewer/") + c.label + ".ini";
+        sys.WriteFile(labelCopy, kLabelCopy);
 
         CProfileFile file;
         file.Locate(disk.RootPath());
         ASSERT_TRUE(file.LoadSection("1"));
         EXPECT_EQ(file.GetValue("Pic01.jpg"),
                   c.labelCopyRead ? "0,0,0,0,0,0,-90,0;100;0,0;0" : "0,0,0,0,0,0,90,0;100;0,0;0");
+        const bool readOnly = std::string(c.options) == "ro";
         EXPECT_EQ(file.m_strWritePath,
-                  c.labelCopyRead ? file.m_strLocalPath : disk.RootPath() + "/ImgData.ini");
-        EXPECT_EQ(ReadWholeFile(local + "/PHOTOS.ini"), kLabelCopy) << "never written";
+                  readOnly ? file.m_strLocalPath : disk.RootPath() + "/ImgData.ini");
+        EXPECT_EQ(ReadWholeFile(sys / labelCopy), kLabelCopy) << "never written";
         file.DeleteTemporaryCopy();
 
-        // A local copy for the medium, however it came to be, is where its states live.
+        // A local copy for the root, however it came to be, is where its states live.
         sys.WriteFile(file.m_strLocalPath.substr(sys.Path().size() + 1), kTurned);
         ExpectStartsFromTheTurnedLocalCopy(disk);
+    }
+}
+
+// Two picture roots on one disk (a shared folder of rolls that takes no writes, and a disc the
+// user copied), each with its own data file: the refused one's turns go to a local copy of its
+// own, and the other goes on reading and writing its own file.
+TEST_F(RefusingMediumTest, TwoRootsOnOneMediumKeepTheirOwnTurns) {
+    CFixtureDisk disk;
+    CTempFolder sys;
+    const std::string rootA = disk / "shared/Images", rootB = disk / "home/disc/Images";
+    disk.File("shared/Images/ImgData.ini", kTwoRolls)
+        .File("home/disc/Images/ImgData.ini",
+              "[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,-90,0;100;0,0;0\r\n");
+    MountDisk(disk, sys, "ext4", "HOME", "4a1c-77e0");
+    SetWriteRefusalHook(
+        [rootA](const std::string& path) { return path.rfind(rootA, 0) == 0 ? EACCES : 0; });
+
+    CProfileFile a;
+    a.Locate(rootA);
+    ASSERT_TRUE(SaveTurn(a));
+    EXPECT_EQ(ReadWholeFile(a.m_strLocalPath), kTwoRollsTurned);
+
+    CProfileFile b;
+    b.Locate(rootB);
+    EXPECT_NE(b.m_strLocalPath, a.m_strLocalPath);
+    EXPECT_EQ(b.m_strWritePath, rootB + "/ImgData.ini");
+    ASSERT_TRUE(b.LoadSection("1"));
+    EXPECT_EQ(b.GetValue("Pic01.jpg"), "0,0,0,0,0,0,-90,0;100;0,0;0")
+        << "its own file, not A's copy";
+    b.SetValue("Pic02.jpg", "0,0,0,0,0,0,90,0;100;0,0;0");
+    ASSERT_TRUE(b.SaveSection());
+    EXPECT_EQ(ReadWholeFile(rootB + "/ImgData.ini"),
+              "[Roll1]\r\nPic01.jpg=0,0,0,0,0,0,-90,0;100;0,0;0\r\n"
+              "Pic02.jpg=0,0,0,0,0,0,90,0;100;0,0;0\r\n");
+    EXPECT_EQ(ReadWholeFile(a.m_strLocalPath), kTwoRollsTurned);
+
+    CProfileFile nextA;
+    nextA.Locate(rootA);
+    EXPECT_EQ(nextA.m_strWritePath, a.m_strLocalPath);
+    ASSERT_TRUE(nextA.LoadSection("1"));
+    EXPECT_EQ(nextA.GetValue("Pic01.jpg"), "0,0,0,0,0,0,180,0;100;0,0;0");
+    CProfileFile nextB;
+    nextB.Locate(rootB);
+    EXPECT_EQ(nextB.m_strReadPath, rootB + "/ImgData.ini");
+    EXPECT_EQ(nextB.m_strWritePath, rootB + "/ImgData.ini");
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+// A data file larger than a read takes (a sparse 4 GB file on a disc) is not copied: nothing is
+// written, the refusal is shown once, and the roll loads read nothing.
+TEST_F(RefusingMediumTest, AHugeDataFileIsNeverCopied) {
+    for (const char* fsType : {"iso9660", "ext4"}) {
+        SCOPED_TRACE(fsType);
+        ScriptMessageBoxes({});
+        CFixtureDisk disk;
+        CTempFolder sys;
+        disk.ImgData(kCdData);
+        const std::string rootData = disk.RootPath() + "/ImgData.ini";
+        ASSERT_EQ(::truncate(rootData.c_str(), 4LL << 30), 0);
+        const std::string local = MountDisk(disk, sys, fsType, "PHOTOS01", {}, "ro");
+        CProfileFile file;
+        file.Locate(disk.RootPath());
+        EXPECT_FALSE(file.m_bCopied);
+        EXPECT_FALSE(PathExists(local, false)) << "nothing written";
+        EXPECT_FALSE(file.LoadSection("1"));
+        EXPECT_FALSE(file.LoadSection("2"));
+        ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+        EXPECT_EQ(RecordedMessageBoxes()[0].text,
+                  "Error reading from image data file: " + rootData + ".");
+        // The first save makes the copy with what the viewer writes.
+        file.SetValue("Pic01.jpg", "0,0,0,0,0,0,180,0;100;0,0;0");
+        ASSERT_TRUE(file.SaveSection());
+        EXPECT_EQ(ReadWholeFile(file.m_strLocalPath),
+                  "[Roll2]\r\nPic01.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\n");
     }
 }
 
