@@ -59,6 +59,7 @@ const RatioPath kPaths[] = {
     {"enlarge-cold-click-progressive", EnlargeColdClickProgressive, BigDecodeFloor, 0.85, 3},
     {"grid-36-disc", Grid36Disc, Grid36DiscFloor, 1.15, 1},
     {"enlarge-next-disc", EnlargeNextDisc, EnlargeNextDiscFloor, 1.3, 3},
+    {"save-section-100k", SaveSection100k, SaveSection100kFloor, 3.0},
 };
 
 struct Settings {

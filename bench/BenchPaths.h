@@ -29,6 +29,8 @@ void BigDecodeFloor(benchmark::State& state);
 void EnlargeColdClickBaseline(benchmark::State& state);
 void Baseline24MpFloor(benchmark::State& state);
 void EnlargeColdClickProgressive(benchmark::State& state);
+void SaveSection100k(benchmark::State& state);
+void SaveSection100kFloor(benchmark::State& state);
 // On a simulated optical drive (SimulatedDrive.h).
 void Grid36Disc(benchmark::State& state);
 void Grid36DiscFloor(benchmark::State& state);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,15 +37,31 @@ bool startsWithKey(const std::string& line, const std::string& key) {
                       [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
-// The key of an entry line in lower case, for comparing; false for a line without "=".
-bool foldedKeyOf(const std::string& line, std::string& key) {
+// The key of an entry line; false for a line without "=".
+bool keyView(const std::string& line, std::string_view& key) {
     const size_t equals = line.find('=');
     if (equals == std::string::npos)
         return false;
-    key.assign(line, 0, equals);
-    std::transform(key.begin(), key.end(), key.begin(), lowerAscii);
+    key = std::string_view(line).substr(0, equals);
     return true;
 }
+
+// Keys compared and hashed without regard to case.
+struct KeyHash {
+    size_t operator()(std::string_view key) const {
+        size_t hash = 14695981039346656037ULL;
+        for (char c : key)
+            hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ULL;
+        return hash;
+    }
+};
+struct KeyEqual {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    }
+};
 
 bool beginsHeader(const std::string& line) {
     return !line.empty() && line[0] == '[';
@@ -189,16 +206,15 @@ std::string CProfileFile::GetValue(const std::string& key) const {
 }
 
 bool CProfileFile::SetValue(const std::string& key, const std::string& value) {
-    // Setting an entry to the line it has already changes nothing the next save must write.
+    // Setting an entry to the line it has already changes nothing, in memory or for the next save.
     const auto line = std::find_if(m_lines.begin(), m_lines.end(),
                                    [&](const std::string& l) { return startsWithKey(l, key); });
-    if (line == m_lines.end() || line->size() != key.size() + 1 + value.size() ||
-        line->compare(0, key.size(), key) != 0 ||
-        line->compare(key.size() + 1, value.size(), value) != 0) {
-        std::string folded = key;
-        std::transform(folded.begin(), folded.end(), folded.begin(), lowerAscii);
-        m_changed.insert(std::move(folded));
+    if (line != m_lines.end() && line->size() == key.size() + 1 + value.size() &&
+        line->compare(0, key.size(), key) == 0 &&
+        line->compare(key.size() + 1, value.size(), value) == 0) {
+        return true;
     }
+    m_changed.insert(key);
     return SetLineValue(m_lines, m_strSection, key, value);
 }
 
@@ -287,7 +303,8 @@ bool CProfileFile::SaveSection() {
 
 void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
                                 const std::string* onlyEntry) const {
-    // The section's lines in the file as it is now, under the lock: [first, end).
+    // The section's lines in the file as it is now, under the lock: [first, end). Of keys that
+    // differ only in case the first is the entry, as reading has it; its twins go.
     size_t first = 0;
     bool found = m_strSection.empty();
     if (!found) {
@@ -300,32 +317,39 @@ void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
         }
     }
     size_t end = found ? first : fileLines.size();
-    std::unordered_set<std::string> onDisk; // folded keys
-    std::string key;
-    for (; found && end < fileLines.size() && !fileLines[end].empty() &&
-           !beginsHeader(fileLines[end]);
-         ++end) {
-        if (foldedKeyOf(fileLines[end], key))
-            onDisk.insert(key);
+    while (found && end < fileLines.size() && !fileLines[end].empty() &&
+           !beginsHeader(fileLines[end]))
+        ++end;
+    std::unordered_set<std::string_view, KeyHash, KeyEqual> onDisk;
+    onDisk.reserve(end - first);
+    std::vector<bool> twin(end - first, false);
+    std::string_view key;
+    for (size_t i = first; i < end; ++i) {
+        if (keyView(fileLines[i], key))
+            twin[i - first] = !onDisk.insert(key).second;
     }
 
     // What this object writes: the entries it changed since it read or saved the section, and
-    // those the file lacks; every other line stays as the file has it, so a viewer beside this one
-    // keeps its turns. Of keys differing only in case, the later entry's line counts.
-    std::vector<std::string> writes; // entry lines in the order of their keys' first appearance
-    std::unordered_map<std::string, size_t> writeOf; // folded key -> index in writes
-    const std::vector<std::string> single =
-        onlyEntry != nullptr ? std::vector<std::string>{*onlyEntry} : std::vector<std::string>{};
-    for (const std::string& line : onlyEntry != nullptr ? single : m_lines) {
-        if (!foldedKeyOf(line, key))
-            continue; // the header, or a line of the file's own that is no entry: left as it is
+    // those the file lacks; every other line stays as the file has it, so a viewer beside this
+    // one keeps its turns. Of keys differing only in case, the later entry's line counts.
+    std::vector<const std::string*> writes; // in the order of their keys' first appearance
+    std::unordered_map<std::string_view, size_t, KeyHash, KeyEqual> writeOf;
+    const auto consider = [&](const std::string& line) {
+        if (!keyView(line, key))
+            return; // the header, or a line of the file's own that is no entry: left as it is
         if (onlyEntry == nullptr && onDisk.count(key) != 0 && m_changed.count(key) == 0)
-            continue;
+            return;
         const auto [at, added] = writeOf.emplace(key, writes.size());
         if (added)
-            writes.push_back(line);
+            writes.push_back(&line);
         else
-            writes[at->second] = line;
+            writes[at->second] = &line;
+    };
+    if (onlyEntry != nullptr) {
+        consider(*onlyEntry);
+    } else {
+        for (const std::string& line : m_lines)
+            consider(line);
     }
 
     std::vector<std::string> merged;
@@ -334,39 +358,35 @@ void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
     size_t before = first; // the new section goes here when the file lacks it
     if (!found) {
         const int number = SectionNumber(m_strSection);
-        before = std::find_if(fileLines.begin(), fileLines.end(),
-                              [&](const std::string& l) {
-                                  return beginsHeader(l) && SectionNumber(l) > number;
-                              }) -
-                 fileLines.begin();
-        end = before;
+        before = static_cast<size_t>(std::find_if(fileLines.begin(), fileLines.end(),
+                                                  [&](const std::string& l) {
+                                                      return beginsHeader(l) &&
+                                                             SectionNumber(l) > number;
+                                                  }) -
+                                     fileLines.begin());
+        first = end = before;
     }
+    const auto at = [&](size_t i) { return fileLines.begin() + static_cast<std::ptrdiff_t>(i); };
     merged.insert(merged.end(), std::make_move_iterator(fileLines.begin()),
-                  std::make_move_iterator(fileLines.begin() + static_cast<std::ptrdiff_t>(before)));
+                  std::make_move_iterator(at(before)));
     if (!found)
         merged.push_back(m_strSection);
-    std::unordered_set<std::string> seen; // folded keys of the section's entries so far
-    for (size_t i = first; found && i < end; ++i) {
-        if (!foldedKeyOf(fileLines[i], key)) {
-            merged.push_back(std::move(fileLines[i]));
+    for (size_t i = first; i < end; ++i) {
+        if (twin[i - first])
             continue;
-        }
-        if (!seen.insert(key).second)
-            continue; // a twin differing only in case, which reading passes over
-        const auto write = writeOf.find(key);
+        const auto write = keyView(fileLines[i], key) ? writeOf.find(key) : writeOf.end();
         if (write == writeOf.end()) {
             merged.push_back(std::move(fileLines[i]));
         } else {
-            merged.push_back(writes[write->second]);
+            merged.push_back(*writes[write->second]);
             written[write->second] = true;
         }
     }
     for (size_t i = 0; i < writes.size(); ++i) {
         if (!written[i])
-            merged.push_back(writes[i]);
+            merged.push_back(*writes[i]);
     }
-    merged.insert(merged.end(),
-                  std::make_move_iterator(fileLines.begin() + static_cast<std::ptrdiff_t>(end)),
+    merged.insert(merged.end(), std::make_move_iterator(at(end)),
                   std::make_move_iterator(fileLines.end()));
     fileLines = std::move(merged);
 }
@@ -379,9 +399,7 @@ bool CProfileFile::SaveValue(const std::string& key) {
     if (!RewriteWriteFile(
             [&](std::vector<std::string>& fileLines) { MergeSection(fileLines, &entry); }))
         return false;
-    std::string folded;
-    foldedKeyOf(entry, folded);
-    m_changed.erase(folded);
+    m_changed.erase(key);
     m_bWritten = true;
     return true;
 }
@@ -459,4 +477,10 @@ bool CProfileFile::DeleteTemporaryCopy() {
         return false;
     }
     return RemoveFile(m_strWritePath);
+}
+
+bool CProfileFile::KeyLess::operator()(std::string_view a, std::string_view b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return lowerAscii(x) < lowerAscii(y);
+    });
 }

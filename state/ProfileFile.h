@@ -12,6 +12,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The key a picture file name is stored under. A name that can stand as a key is the key itself,
@@ -84,8 +85,13 @@ public:
     bool m_bCopied = false;     // the write file was made by copying the read file
     std::string m_strSection;   // header line of the loaded section; empty for the unnamed one
     std::vector<std::string> m_lines; // the loaded section: its header (when named), its entries
-    bool m_bHasEntries = false;      // the section held a line after its header, or a save wrote it
-    std::set<std::string> m_changed; // keys (in lower case) set since the section was read or saved
+    bool m_bHasEntries = false; // the section held a line after its header, or a save wrote it
+    // Orders keys without regard to case.
+    struct KeyLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::set<std::string, KeyLess> m_changed; // keys set since the section was read or saved
 
 private:
     // Reads the write file under an exclusive lock, lets `merge` change its lines, and replaces

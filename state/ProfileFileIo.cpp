@@ -155,6 +155,7 @@ bool ReadDataFileBytes(const std::string& path, std::string& text) {
         errno = EFBIG;
         return false;
     }
+    text.reserve(static_cast<size_t>(st.st_size));
     return readAll(fd.Get(), text);
 }
 
@@ -267,9 +268,8 @@ bool CLockedTextFile::ReadLines(std::vector<std::string>& lines) {
         return false;
     if (!m_bExists)
         return true;
-    CFd fd(openRegular(m_strPath, O_RDONLY));
     std::string text;
-    if (fd.Get() < 0 || !readAll(fd.Get(), text))
+    if (!ReadDataFileBytes(m_strPath, text))
         return false;
     lines = SplitTextLines(text);
     return true;
@@ -278,7 +278,11 @@ bool CLockedTextFile::ReadLines(std::vector<std::string>& lines) {
 bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
     if (m_lockFd < 0)
         return false;
+    size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
     std::string text;
+    text.reserve(size);
     for (const std::string& line : lines) {
         text += line;
         text += "\r\n";
