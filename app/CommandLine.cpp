@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/ViewerApp.h"
+#include "catalog/RollDiscovery.h"
 #include "platform/App.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
@@ -37,7 +38,7 @@ CCommandLine Refusal(std::string strError) {
 
 // A user started from the desktop sees no terminal: with a display, the reason shows in a box.
 void Refuse(const std::string& program, const std::string& reason) {
-    if (DisplayNamed()) {
+    if (DisplayNamed() && DisplayAnswers()) {
         std::string text = reason;
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
         ShowStartError(program, text + ".");
@@ -121,7 +122,16 @@ int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, st
     case CCommandLine::Action::Run:
         break;
     }
-    if (!cl.strFolder.empty() && !SetCurrentDirectory(cl.strFolder)) {
+    // A picture starts where a start finds the roll that holds it, and is shown enlarged there.
+    std::string strStartDir = cl.strFolder;
+    if (FileStatus status;
+        !cl.strFolder.empty() && GetFileStatus(cl.strFolder, status) && !status.bDirectory) {
+        const CPictureStart start = FindPictureStart(cl.strFolder);
+        strStartDir = start.strStartDir;
+        app.m_nStartRoll = start.nRoll;
+        app.m_strStartPicture = start.strName;
+    }
+    if (!strStartDir.empty() && !SetCurrentDirectory(strStartDir)) {
         const auto text = SystemErrorText(GetLastError());
         const std::string reason = Tr("cannot open the folder") + " '" + cl.strFolder + "'" +
                                    (text ? ": " + *text : std::string());
@@ -134,6 +144,15 @@ int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, st
         err << name << ": " << Tr("no display: neither DISPLAY nor WAYLAND_DISPLAY is set") << '\n';
         return kStatusNoDisplay;
     }
+    if (!DisplayAnswers()) {
+        // A display named but gone (a stale DISPLAY, no compositor) would abort the start too.
+        err << name << ": "
+            << Tr("no display: the display named by DISPLAY or WAYLAND_DISPLAY does not answer")
+            << '\n';
+        return kStatusNoDisplay;
+    }
+    // A disc reads the first screen's files while the window system starts.
+    app.AskStartFiles();
     // A folder was given: the picker is never needed.
     app.m_bPickFolder = cl.bPickFolder && cl.strFolder.empty();
     int nArgs = 1;

@@ -158,6 +158,8 @@ void CViewerDlg::DrawEnlarged(int i, BOOL bErase, BOOL bForce) {
             shown.Draw(dc, m_rcPicture);
         }
     }
+    // A start with a picture given shows it enlarged first: the splash gives way to it.
+    CloseSplash();
     if (standing) {
         return; // the rest follows when the full picture is drawn
     }

@@ -2,6 +2,7 @@
 // Making a roll the roll shown: its folders, its pictures and their saved states.
 #include "app/ViewerDlg.h"
 #include "catalog/PictureList.h"
+#include "catalog/RollDiscovery.h"
 #include "resources/Resources.h"
 #include "resources/Strings.h"
 #include "util/PathUtil.h"
@@ -19,17 +20,22 @@ BOOL CViewerDlg::ListPictures(const std::string& strFolder) {
     return TRUE;
 }
 
-BOOL CViewerDlg::LoadRoll(int nRoll) {
+BOOL CViewerDlg::LoadRoll(int nRoll, BOOL bReport) {
     const CRollFolders folders =
         ChooseRollFolders(nRoll, RollPathByNumber(m_rolls, nRoll), m_strRoot, m_strStartDir);
     if (!folders.bRollFound) {
-        CloseSplash();
-        AfxMessageBox(IDS_NO_DIRECTORY, MbIcon::Stop, MbButtons::Ok, folders.strRollDir);
+        if (bReport) {
+            CloseSplash();
+            AfxMessageBox(IDS_NO_DIRECTORY, MbIcon::Stop, MbButtons::Ok, folders.strRollDir);
+        }
         return FALSE;
     }
     if (!ListPictures(folders.strPictureDir) || m_nPictures == 0) {
-        CloseSplash();
-        AfxMessageBox(IDS_NO_PICTURES_IN_DIR, MbIcon::Stop, MbButtons::Ok, folders.strPictureDir);
+        if (bReport) {
+            CloseSplash();
+            AfxMessageBox(IDS_NO_PICTURES_IN_DIR, MbIcon::Stop, MbButtons::Ok,
+                          folders.strPictureDir);
+        }
         return FALSE;
     }
     // Decodes for the old roll's pictures are of no use any more.
@@ -51,6 +57,16 @@ BOOL CViewerDlg::LoadRoll(int nRoll) {
     DrawButton(IDC_VIEW, FALSE, nullptr);
     InvalidateRect(&m_rcView, TRUE);
     return TRUE;
+}
+
+BOOL CViewerDlg::LoadStartRoll(int nFirst) {
+    // A roll that lists nothing at the start (emptied since it was chosen, or chosen for holding
+    // files only) gives way to the others and the root before the start gives up.
+    for (const int nRoll : StartRollOrder(m_rolls, nFirst)) {
+        if (LoadRoll(nRoll, FALSE))
+            return TRUE;
+    }
+    return LoadRoll(nFirst);
 }
 
 BOOL CViewerDlg::RestorePictureStates() {

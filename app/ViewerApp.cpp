@@ -20,7 +20,8 @@ const char* const kSplashFile = "splash.jpg";
 CViewerApp::CViewerApp() : CWinApp(nullptr) {}
 
 void CViewerApp::AskStartFiles() {
-    std::tie(m_pSplashRead, m_pLogoRead) = CViewerDlg::AskStartFiles(kSplashFile);
+    std::tie(m_pSplashRead, m_pLogoRead) =
+        CViewerDlg::AskStartFiles(CViewerDlg::StartFilePath(kSplashFile));
 }
 
 BOOL CViewerApp::InitInstance() {
@@ -33,10 +34,13 @@ BOOL CViewerApp::InitInstance() {
         // The files asked for at the start lay in the folder left.
         m_pSplashRead.reset();
         m_pLogoRead.reset();
+        m_nStartRoll = -1;
     }
     CViewerDlg dlg(nullptr);
     m_pMainWnd = &dlg;
-    dlg.ShowSplash(kSplashFile, std::move(m_pSplashRead), std::move(m_pLogoRead));
+    dlg.ShowAtStart(m_nStartRoll, m_strStartPicture);
+    dlg.ShowSplash(CViewerDlg::StartFilePath(kSplashFile), std::move(m_pSplashRead),
+                   std::move(m_pLogoRead));
     dlg.DoModal();
     dlg.CloseSplash();
     m_pMainWnd = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/DiscReader.h"
 
 #include <memory>
+#include <string>
 
 class CViewerApp : public CWinApp {
 public:
@@ -17,8 +18,13 @@ public:
     // picker comes first instead of the messages that end the start.
     bool m_bPickFolder = false;
 
-    // The first screen's files (splash, logo), asked for of the disc at the program's start so
-    // that they are read while the window system starts (main calls it).
+    // A picture given on the command line: the roll that lists it (0: the root; -1: none) and
+    // the listed picture's file name, shown enlarged once the roll is loaded.
+    int m_nStartRoll = -1;
+    std::string m_strStartPicture;
+
+    // The first screen's files (splash, logo) of the start folder, asked for of the disc once the
+    // command line has moved there, so that they are read while the window system starts.
     void AskStartFiles();
 
 private:

@@ -136,9 +136,9 @@ BOOL CViewerDlg::OnInitDialog() {
     ShowWindow(SW_SHOWMAXIMIZED);
     GetWindowRect(&m_rcMaxWindow);
 
-    if (PathExists(kLogoFile, false)) {
+    if (const std::string strLogo = StartFilePath(kLogoFile); PathExists(strLogo, false)) {
         // A logo that fails to decode is simply not drawn.
-        m_logo.m_strFile = kLogoFile;
+        m_logo.m_strFile = strLogo;
         CPictureDecoder::LoadNow(m_logo, true, m_bTrueColorDisplay != FALSE,
                                  m_pDisplayPalette.get(), std::move(m_pLogoRead));
     }
@@ -151,12 +151,27 @@ BOOL CViewerDlg::OnInitDialog() {
     LayoutWindow();
     m_rcPicture = m_rcView;
 
-    if (!LoadRoll(m_nCurRoll)) {
+    if (!LoadStartRoll(m_nStartRoll >= 0 ? m_nStartRoll : m_nCurRoll)) {
         CloseSplash();
         AfxMessageBox(IDS_NO_PICTURES, MbIcon::Stop, MbButtons::Ok);
         EndDialog(0);
+    } else if (m_nStartRoll >= 0 && m_nCurRoll == m_nStartRoll) {
+        for (int i = 0; i < m_nPictures; ++i) {
+            std::string strFolder, strName;
+            SplitPath(m_pictures[static_cast<std::size_t>(i)].m_strFile, strFolder, strName);
+            if (strName == m_strStartPicture) {
+                m_nCurPicture = i;
+                OnView();
+                break;
+            }
+        }
     }
     return TRUE;
+}
+
+void CViewerDlg::ShowAtStart(int nRoll, const std::string& strName) {
+    m_nStartRoll = nRoll;
+    m_strStartPicture = strName;
 }
 
 std::pair<std::shared_ptr<CDiscReader::CRead>, std::shared_ptr<CDiscReader::CRead>>
@@ -165,10 +180,15 @@ CViewerDlg::AskStartFiles(const std::string& strSplash) {
     if (PathExists(strSplash, false)) {
         reads.first = CDiscReader::Ask(strSplash, ReadPriority::Shown);
     }
-    if (PathExists(kLogoFile, false)) {
-        reads.second = CDiscReader::Ask(kLogoFile, ReadPriority::Shown);
+    if (const std::string strLogo = StartFilePath(kLogoFile); PathExists(strLogo, false)) {
+        reads.second = CDiscReader::Ask(strLogo, ReadPriority::Shown);
     }
     return reads;
+}
+
+std::string CViewerDlg::StartFilePath(const std::string& strName) {
+    const std::string strFolder = GetCurrentDirectory();
+    return strFolder.empty() ? strName : JoinPath(strFolder, strName);
 }
 
 void CViewerDlg::ShowSplash(const std::string& strFile,
@@ -181,8 +201,9 @@ void CViewerDlg::ShowSplash(const std::string& strFile,
     if (PathExists(m_splash.m_strFile, false) && m_splash.Create(this)) {
         // Its picture is read: the logo's file is read next, while the splash is shown and the
         // main window made, instead of leaving a disc's head idle until then.
-        if (m_pLogoRead == nullptr && PathExists(kLogoFile, false)) {
-            m_pLogoRead = CDiscReader::Ask(kLogoFile, ReadPriority::Shown);
+        if (const std::string strLogo = StartFilePath(kLogoFile);
+            m_pLogoRead == nullptr && PathExists(strLogo, false)) {
+            m_pLogoRead = CDiscReader::Ask(strLogo, ReadPriority::Shown);
         }
         m_splash.ShowWindow(SW_SHOW);
         m_splash.BringWindowToTop();

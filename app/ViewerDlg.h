@@ -51,9 +51,12 @@ public:
     void CompactButtonBar();
     // The picture area and the logo's place from the buttons and the client area.
     void LayoutWindow();
-    // Makes roll n (0: the picture root) the roll shown; false after its message when it has no
-    // pictures.
-    BOOL LoadRoll(int nRoll);
+    // Makes roll n (0: the picture root) the roll shown; false when it has no pictures, after
+    // its message unless bReport is FALSE.
+    BOOL LoadRoll(int nRoll, BOOL bReport = TRUE);
+    // The start's roll: nFirst, else the first other roll or the root that shows a picture;
+    // false after nFirst's message when none does.
+    BOOL LoadStartRoll(int nFirst);
     BOOL ListPictures(const std::string& strFolder);
     // Applies the saved state lines of the roll's section to its pictures; false when the
     // section could not be loaded.
@@ -157,8 +160,15 @@ public:
                     std::shared_ptr<CDiscReader::CRead> logoRead = {});
     // Asks the disc for the files the first screen shows before the grid (splash and logo), so
     // that they are read while the program and its window system start; null where missing.
+    // The logo is the start folder's (the current directory's), asked for by its full path.
     static std::pair<std::shared_ptr<CDiscReader::CRead>, std::shared_ptr<CDiscReader::CRead>>
     AskStartFiles(const std::string& strSplash);
+    // A file of the start folder by its full path: a read asked for by a relative name would
+    // follow the current directory wherever it moved before the read.
+    static std::string StartFilePath(const std::string& strName);
+    // The start shows roll nRoll (0: the root) first, with its picture named strName enlarged;
+    // nRoll -1: the start's own first roll, in the grid.
+    void ShowAtStart(int nRoll, const std::string& strName);
     // Closes the splash window if it is still there.
     void CloseSplash();
 
@@ -250,6 +260,9 @@ private:
     BOOL m_bExitPending = FALSE;
     CSplashDlg m_splash;
     CPicture m_logo;
+    // A picture given on the command line (ShowAtStart).
+    int m_nStartRoll = -1;
+    std::string m_strStartPicture;
     // The logo's file, asked for as the splash is shown.
     std::shared_ptr<CDiscReader::CRead> m_pLogoRead;
     CRect m_rcLogo;

@@ -13,7 +13,7 @@ BOOL CViewerDlg::FindRolls() {
     m_nRolls = static_cast<int>(m_rolls.size());
     SetupRollButtons();
     if (m_nRolls > 0) {
-        if (const int first = FirstRollWithFiles(m_rolls); first > 0) {
+        if (const int first = ChooseFirstRoll(m_rolls, m_strRoot, m_strStartDir); first > 0) {
             m_nCurRoll = first;
         }
     }

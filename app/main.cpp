@@ -12,8 +12,6 @@
 
 int main(int argc, char** argv) {
     CViewerApp theApp;
-    // A disc reads the first screen's files while the program and its window system start.
-    theApp.AskStartFiles();
     InstallResources();
     // The catalogues lie beside the built program, or in the installed tree's data folder; before
     // the command line, so that its help is translated too.

@@ -3,6 +3,10 @@
 // files.
 #include "catalog/RollDiscovery.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "catalog/PictureList.h"
 #include "platform/Drives.h"
 #include "platform/Files.h"
@@ -14,6 +18,47 @@ namespace {
 std::string EntryPath(const std::string& folder, const std::string& name) {
     std::vector<FindEntry> found = FindFiles(JoinPath(folder, name));
     return found.empty() ? std::string() : found.front().path;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    FileStatus sa, sb;
+    return !a.empty() && !b.empty() && GetFileStatus(a, sa) && GetFileStatus(b, sb) &&
+           sa.bDirectory && sb.bDirectory && sa.nDevice == sb.nDevice && sa.nInode == sb.nInode;
+}
+
+bool SameNameNoCase(const std::string& a, const std::string& b) {
+    return !PathLessNoCase(a, b) && !PathLessNoCase(b, a);
+}
+
+std::string NameOf(const std::string& path) {
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    return name;
+}
+
+// The listed picture of a start in `strStartDir` that shows the file `strName` of `strFolder`:
+// the file itself, or the listed picture whose full-resolution twin it is.
+bool FindListed(const std::string& strStartDir, const std::string& strFolder,
+                const std::string& strName, CPictureStart& found) {
+    const std::string strRoot = ChoosePictureRoot(strStartDir);
+    const std::vector<CRollInfo> rolls = ListRolls(strRoot);
+    for (const int nRoll : StartRollOrder(rolls, rolls.empty() ? 0 : rolls.front().m_nNumber)) {
+        const CRollFolders folders =
+            ChooseRollFolders(nRoll, RollPathByNumber(rolls, nRoll), strRoot, strStartDir);
+        if (!folders.bRollFound)
+            continue;
+        const bool bListed = SameFolder(folders.strPictureDir, strFolder);
+        if (!bListed && !SameFolder(folders.strHiResDir, strFolder))
+            continue;
+        for (const std::string& path : ListPictureFiles(folders.strPictureDir)) {
+            const std::string name = NameOf(path);
+            if (bListed ? name == strName : SameNameNoCase(name, strName)) {
+                found = {strStartDir, nRoll, name};
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool OnRemovableDrive(const std::string& path) {
@@ -67,11 +112,64 @@ int FirstRollWithFiles(const std::vector<CRollInfo>& rolls) {
     return 0;
 }
 
-bool StartFolderHasPictures(const std::string& strStartDir) {
-    const std::string strRoot = ChoosePictureRoot(strStartDir);
-    const std::vector<CRollInfo> rolls = ListRolls(strRoot);
-    const int nRoll = FirstRollWithFiles(rolls);
+bool RollListsPictures(const std::vector<CRollInfo>& rolls, int nRoll, const std::string& strRoot,
+                       const std::string& strStartDir) {
     const CRollFolders folders =
         ChooseRollFolders(nRoll, RollPathByNumber(rolls, nRoll), strRoot, strStartDir);
     return folders.bRollFound && !ListPictureFiles(folders.strPictureDir).empty();
+}
+
+int ChooseFirstRoll(const std::vector<CRollInfo>& rolls, const std::string& strRoot,
+                    const std::string& strStartDir) {
+    for (const CRollInfo& roll : rolls) {
+        // A number is shown from its first folder only: a later one of the same number is
+        // never what the number loads.
+        if (RollPathByNumber(rolls, roll.m_nNumber) == roll.m_strPath &&
+            RollListsPictures(rolls, roll.m_nNumber, strRoot, strStartDir))
+            return roll.m_nNumber;
+    }
+    return FirstRollWithFiles(rolls);
+}
+
+std::vector<int> StartRollOrder(const std::vector<CRollInfo>& rolls, int nChosen) {
+    std::vector<int> order{nChosen};
+    auto add = [&order](int n) {
+        if (std::find(order.begin(), order.end(), n) == order.end())
+            order.push_back(n);
+    };
+    for (const CRollInfo& roll : rolls)
+        add(roll.m_nNumber);
+    add(0);
+    return order;
+}
+
+bool StartFolderHasPictures(const std::string& strStartDir) {
+    const std::string strRoot = ChoosePictureRoot(strStartDir);
+    const std::vector<CRollInfo> rolls = ListRolls(strRoot);
+    const std::vector<int> order =
+        StartRollOrder(rolls, ChooseFirstRoll(rolls, strRoot, strStartDir));
+    return std::any_of(order.begin(), order.end(),
+                       [&](int n) { return RollListsPictures(rolls, n, strRoot, strStartDir); });
+}
+
+CPictureStart FindPictureStart(const std::string& strPicture) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path picture = fs::absolute(fs::path(strPicture), error).lexically_normal();
+    const std::string strFolder = picture.parent_path().string();
+    const std::string strName = picture.filename().string();
+    // LoRes or HiRes, the roll, the picture root, the disc's top.
+    std::vector<std::string> candidates{strFolder};
+    for (fs::path folder = picture.parent_path();
+         candidates.size() < 4 && folder.has_relative_path();) {
+        folder = folder.parent_path();
+        candidates.push_back(folder.string());
+    }
+    CPictureStart start;
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (FindListed(*it, strFolder, strName, start))
+            return start;
+    }
+    start.strStartDir = strFolder;
+    return start;
 }

@@ -13,22 +13,30 @@ char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The folder's own name (the last element of its path), ASCII letters in lower case.
+std::string LowerName(const std::string& path) {
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    std::transform(name.begin(), name.end(), name.begin(), Lower);
+    return name;
+}
+
 } // namespace
 
 int RollNumberOfFolder(const std::string& path) {
-    std::string folder, name;
-    SplitPath(path, folder, name);
-    std::string lower(name.size(), '\0');
-    std::transform(name.begin(), name.end(), lower.begin(), Lower);
+    const std::string lower = LowerName(path);
     const size_t at = lower.find("roll");
     if (at == std::string::npos)
         return 0;
-    return TextToInt(name.substr(at + 4));
+    // The lower-case name has the same length: the digits are read from it alike.
+    return TextToInt(lower.substr(at + 4));
 }
 
 void InsertRollOrdered(std::vector<CRollInfo>& rolls, const CRollInfo& roll) {
+    const std::string name = LowerName(roll.m_strPath);
     auto after = std::find_if(rolls.begin(), rolls.end(), [&](const CRollInfo& entry) {
-        return entry.m_nNumber > roll.m_nNumber;
+        return entry.m_nNumber > roll.m_nNumber ||
+               (entry.m_nNumber == roll.m_nNumber && LowerName(entry.m_strPath) > name);
     });
     rolls.insert(after, roll);
 }

@@ -29,7 +29,10 @@ inline constexpr std::array<int, kMaxRolls> kRollButtonIds = {
 // own name, read by TextToInt; 0 when the name holds no "Roll".
 int RollNumberOfFolder(const std::string& path);
 
-// Inserts before the first entry with a greater number, so equal numbers keep arrival order.
+// Inserts before the first entry with a greater number, or with an equal number and a folder name
+// that sorts after the new one's (ASCII letters compared as lower case): a copy "Roll1-backup"
+// comes after "Roll1" whatever order the directory search gives. Names equal but for letter
+// case keep arrival order.
 void InsertRollOrdered(std::vector<CRollInfo>& rolls, const CRollInfo& roll);
 
 // Look-ups; each takes the first matching entry from the front.

@@ -28,6 +28,12 @@ void SetDesktopFileName(const std::string& id);
 // by QT_QPA_PLATFORM. Without one the window system cannot start.
 bool DisplayNamed();
 
+// True when a window system Qt would use answers: an X server (DISPLAY) or a Wayland compositor
+// that QT_QPA_PLATFORM allows (any of a ";" list) accepts a connection. A platform that needs no
+// display server (offscreen, a frame buffer) answers. A display named but not reachable (a server
+// gone, no compositor) would end the window system's start in an abort.
+bool DisplayAnswers();
+
 // Shows why the program cannot start in a message box with the stop icon, for a user started
 // from the desktop who sees no terminal; the window system is started for it when it is not up.
 // `program` is the executable's path, which names the box.

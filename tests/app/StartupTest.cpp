@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/ViewerDlg.h"
+#include "catalog/RollDiscovery.h"
 #include "platform/App.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -149,6 +151,45 @@ TEST_F(Startup, DiskWithoutPicturesEndsAfterMessage104) {
                              "application will not run without images to display.");
     EXPECT_EQ(boxes[1].icon, MbIcon::Stop);
     EXPECT_EQ(boxes[1].buttons, MbButtons::Ok);
+}
+
+// A roll copied with the viewer's own roll copy into "Roll1-backup" beside the rolls: the viewer,
+// its side files and the data file on top, the roll one level down, no picture of its own.
+TEST_F(Startup, ACopyBesideTheRollsNeverStandsInTheWayOfTheFirstRoll) {
+    const auto backup = [](CFixtureDisk& d) -> CFixtureDisk& {
+        d.File("Images/Roll1-backup/Viewer", "x").File("Images/Roll1-backup/ImgData.ini");
+        d.Picture("Images/Roll1-backup/logo.jpg", 16, 8);
+        return d.Picture("Images/Roll1-backup/Roll1/LoRes/Pic01.jpg", 32, 24);
+    };
+    const struct {
+        const char* name;
+        std::function<void(CFixtureDisk&)> make;
+        int nRoll;          // shown first
+        std::string strDir; // its folder, under the disk
+    } cases[] = {
+        {"beside Roll1 and Roll2", [&](CFixtureDisk& d) { backup(d).Roll(1, 2).Roll(2, 1); }, 1,
+         "Images/Roll1"},
+        {"Roll1 emptied", [&](CFixtureDisk& d) { backup(d).Folder("Images/Roll1").Roll(2, 1); }, 2,
+         "Images/Roll2"},
+        {"beside Roll2 alone", [&](CFixtureDisk& d) { backup(d).Roll(2, 1); }, 2, "Images/Roll2"},
+        // No roll lists a picture but the root does: the root, without a message.
+        {"no roll with pictures, the root with one",
+         [&](CFixtureDisk& d) { backup(d).Picture("Images/a.jpg", 32, 24); }, 0, "Images"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptMessageBoxes({});
+        CFixtureDisk disk;
+        c.make(disk);
+        RunViewer(disk, [&](CViewerDlg& dlg) {
+            EXPECT_EQ(Peer(dlg).m_nCurRoll, c.nRoll);
+            EXPECT_EQ(Peer(dlg).m_strRollDir, disk / c.strDir);
+            EXPECT_GT(dlg.RollPictureCount(), 0);
+            // Numbers and buttons as the folders give them: the copy keeps its button.
+            EXPECT_EQ(Peer(dlg).m_nRolls, static_cast<int>(ListRolls(Peer(dlg).m_strRoot).size()));
+        });
+        EXPECT_TRUE(RecordedMessageBoxes().empty());
+    }
 }
 
 TEST_F(Startup, ExitWaitsForTheFirstThumbnailsThenEnds) {

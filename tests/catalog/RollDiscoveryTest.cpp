@@ -99,16 +99,18 @@ TEST(ListRolls, NumericOrderFoldersOnly) {
         EXPECT_EQ(roll.m_nButtonId, 0);
 }
 
-TEST(ListRolls, EqualNumbersInSearchOrder) {
+TEST(ListRolls, EqualNumbersByNameWithoutRegardToCase) {
     CFixtureDisk disk;
-    disk.Roll(3, 1).RollFolder("Roll03", 1).Roll(1, 1);
-    std::vector<std::string> searchOrder;
-    for (const FindEntry& e : FindFiles(disk.RootPath() + "/Roll*"))
-        if (e.name == "Roll3" || e.name == "Roll03")
-            searchOrder.push_back(e.path);
+    disk.Roll(3, 1).RollFolder("roll3b", 1).RollFolder("Roll03", 1).Roll(1, 1);
+    disk.Folder("Images/ROLL1-backup");
     auto rolls = ListRolls(disk.RootPath());
-    ASSERT_EQ(Numbers(rolls), (std::vector<int>{1, 3, 3}));
-    EXPECT_EQ((std::vector<std::string>{rolls[1].m_strPath, rolls[2].m_strPath}), searchOrder);
+    ASSERT_EQ(Numbers(rolls), (std::vector<int>{1, 1, 3, 3, 3}));
+    std::vector<std::string> paths;
+    for (const CRollInfo& roll : rolls)
+        paths.push_back(roll.m_strPath);
+    EXPECT_EQ(paths, (std::vector<std::string>{disk.RollPath(1), disk / "Images/ROLL1-backup",
+                                               disk / "Images/Roll03", disk.RollPath(3),
+                                               disk / "Images/roll3b"}));
 }
 
 TEST(ListRolls, TheTwelveLowest) {
@@ -142,6 +144,97 @@ TEST(FirstRollWithFiles, AnyFileAtAnyDepth) {
     rolls.pop_back();
     EXPECT_EQ(FirstRollWithFiles(rolls), 0);
     EXPECT_EQ(FirstRollWithFiles({}), 0);
+}
+
+// What the viewer's own roll copy leaves in a folder "Roll1-backup" beside the rolls: the viewer,
+// its side files and the data file on top, the roll's pictures one level down.
+void BackupCopyOfRoll1(CFixtureDisk& disk) {
+    disk.File("Images/Roll1-backup/Viewer", "x").File("Images/Roll1-backup/ImgData.ini");
+    disk.Picture("Images/Roll1-backup/logo.jpg", 16, 8);
+    disk.Picture("Images/Roll1-backup/Roll1/LoRes/Pic01.jpg", 32, 24);
+}
+
+TEST(ChooseFirstRoll, TheFirstRollThatListsAPictureThenAnyFile) {
+    const struct {
+        const char* name;
+        void (*make)(CFixtureDisk&);
+        int nFirst;
+        bool bPictures; // a start finds a picture somewhere
+    } cases[] = {
+        {"backup beside Roll1 and Roll2",
+         [](CFixtureDisk& d) {
+             BackupCopyOfRoll1(d);
+             d.Roll(1, 2).Roll(2, 1);
+         },
+         1, true},
+        {"Roll1 emptied, backup beside it",
+         [](CFixtureDisk& d) {
+             BackupCopyOfRoll1(d);
+             d.Folder("Images/Roll1").Roll(2, 1);
+         },
+         2, true},
+        {"backup and Roll2 only",
+         [](CFixtureDisk& d) {
+             BackupCopyOfRoll1(d);
+             d.Roll(2, 1);
+         },
+         2, true},
+        {"Roll1 holds pictures in HiRes only, Roll2 in LoRes",
+         [](CFixtureDisk& d) { d.Roll(1, 1, CFixtureDisk::kHiRes).Roll(2, 1); }, 2, true},
+        {"no roll lists a picture: the first with any file",
+         [](CFixtureDisk& d) {
+             BackupCopyOfRoll1(d);
+             d.File("Images/Roll2/notes.txt", "x");
+         },
+         1, false},
+        {"no roll lists a picture, the root does",
+         [](CFixtureDisk& d) {
+             d.File("Images/Roll1/notes.txt", "x").Picture("Images/a.jpg", 32, 24);
+         },
+         1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDisk disk;
+        c.make(disk);
+        const std::string root = ChoosePictureRoot(disk.Path());
+        const auto rolls = ListRolls(root);
+        const int nFirst = ChooseFirstRoll(rolls, root, disk.Path());
+        EXPECT_EQ(nFirst, c.nFirst);
+        EXPECT_EQ(StartFolderHasPictures(disk.Path()), c.bPictures);
+        // Every number once, the chosen one first and the root last.
+        const std::vector<int> order = StartRollOrder(rolls, nFirst);
+        EXPECT_EQ(order.front(), nFirst);
+        EXPECT_EQ(order.back(), 0);
+    }
+}
+
+TEST(FindPictureStart, TheHighestFolderWhoseStartListsThePicture) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2).Roll(3, 1, 0).Picture("Images/Roll3/Pic01.jpg", 32, 24);
+    disk.Picture("Images/Roll1/HiRes/Extra.jpg", 32, 24).Picture("top.jpg", 32, 24);
+    disk.Picture("Loose/Other/a.jpg", 32, 24);
+    const struct {
+        std::string picture;
+        std::string start;
+        int nRoll;
+        std::string name;
+    } cases[] = {
+        {"Images/Roll1/LoRes/Pic02.jpg", "", 1, "Pic02.jpg"},
+        {"Images/Roll1/HiRes/Pic01.jpg", "", 1, "Pic01.jpg"},
+        {"Images/Roll3/Pic01.jpg", "", 3, "Pic01.jpg"}, // a roll without LoRes
+        {"Images/Roll1/HiRes/Extra.jpg", "Images/Roll1/HiRes", 0, "Extra.jpg"}, // no twin
+        {"top.jpg", "", -1, ""},                          // beside the root: no roll lists it
+        {"Loose/Other/a.jpg", "Loose/Other", 0, "a.jpg"}, // a plain folder of pictures
+        {"Images/Roll1/LoRes/missing.jpg", "Images/Roll1/LoRes", -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const CPictureStart start = FindPictureStart(disk / c.picture);
+        EXPECT_EQ(start.strStartDir, c.start.empty() ? disk.Path() : disk / c.start);
+        EXPECT_EQ(start.nRoll, c.nRoll);
+        EXPECT_EQ(start.strName, c.name);
+    }
 }
 
 // The whole discovery as the main window composes it.

@@ -39,13 +39,21 @@ std::vector<CRollInfo> Rolls(std::initializer_list<std::pair<const char*, int>> 
     return rolls;
 }
 
-TEST(InsertRollOrdered, AscendingAndStable) {
-    auto rolls = Rolls({{"a10", 10}, {"a2", 2}, {"a3", 3}, {"b3", 3}, {"a1", 1}, {"c3", 3}});
+TEST(InsertRollOrdered, AscendingEqualNumbersByNameWithoutCase) {
+    auto rolls = Rolls({{"a10", 10},
+                        {"a2", 2},
+                        {"/x/c3", 3},
+                        {"/y/B3", 3},
+                        {"a1", 1},
+                        {"/z/a3", 3},
+                        {"/w/A3", 3}});
     std::vector<std::string> order;
     order.reserve(rolls.size());
     for (const CRollInfo& roll : rolls)
         order.push_back(roll.m_strPath);
-    EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2", "a3", "b3", "c3", "a10"}));
+    // By the folder's own name, not its path; names equal but for case keep arrival order.
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"a1", "a2", "/z/a3", "/w/A3", "/y/B3", "/x/c3", "a10"}));
 }
 
 TEST(RollLookups, FirstMatchOrZero) {
@@ -57,7 +65,7 @@ TEST(RollLookups, FirstMatchOrZero) {
     EXPECT_EQ(rolls[2].m_nButtonId, IDC_ROLL3);
 
     EXPECT_EQ(RollPathByNumber(rolls, 1), "/r/Roll1");
-    EXPECT_EQ(RollPathByNumber(rolls, 3), "/r/Roll3"); // the first of the two threes
+    EXPECT_EQ(RollPathByNumber(rolls, 3), "/r/Roll03"); // the first of the two threes by name
     EXPECT_EQ(RollPathByNumber(rolls, 2), "");
     EXPECT_EQ(RollPathByNumber(rolls, 0), "");
     EXPECT_EQ(RollNumberByButton(rolls, IDC_ROLL2), 3);

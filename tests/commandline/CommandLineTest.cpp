@@ -7,10 +7,17 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/ViewerApp.h"
@@ -23,6 +30,7 @@
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "support/FixtureDisk.h"
+#include "support/TempFolder.h"
 #include "support/ViewerDlgPeer.h"
 
 namespace {
@@ -131,7 +139,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintAndEndWithoutAWindow) {
 
 TEST_F(CommandLineRun, WrongCommandLineOrFolderIsReportedWithoutStarting) {
     CFixtureDisk disk;
-    disk.Roll(1, 1).File("notes.txt", "x");
+    disk.Roll(1, 1);
     const struct {
         std::vector<std::string> args;
         int status;
@@ -150,10 +158,6 @@ TEST_F(CommandLineRun, WrongCommandLineOrFolderIsReportedWithoutStarting) {
          1,
          "quillet: cannot open the folder '" + disk / "missing" + "': No such file or directory\n",
          "Cannot open the folder '" + disk / "missing" + "': No such file or directory."},
-        {{disk / "notes.txt"},
-         1,
-         "quillet: cannot open the folder '" + disk / "notes.txt" + "': Not a directory\n",
-         "Cannot open the folder '" + disk / "notes.txt" + "': Not a directory."},
     };
     for (const auto& c : cases) {
         ScriptMessageBoxes({});
@@ -221,6 +225,98 @@ TEST_F(CommandLineRun, WithoutADisplayOneLineAndItsOwnStatusInsteadOfAnAbort) {
         CDisplayEnvironment env(c.qpa, c.x11, c.wayland);
         EXPECT_EQ(DisplayNamed(), c.named)
             << (c.qpa ? c.qpa : "-") << (c.x11 ? c.x11 : "-") << (c.wayland ? c.wayland : "-");
+    }
+}
+
+// A listening local socket at `path` while it lives, as a compositor's.
+class CListeningSocket {
+public:
+    explicit CListeningSocket(const std::string& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        EXPECT_EQ(::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::listen(m_fd, 4), 0);
+    }
+    ~CListeningSocket() { ::close(m_fd); }
+    CListeningSocket(const CListeningSocket&) = delete;
+    CListeningSocket& operator=(const CListeningSocket&) = delete;
+
+private:
+    int m_fd;
+};
+
+// An X display number nobody serves here.
+std::string UnservedXDisplay() {
+    int n = 917;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        ++n;
+    return ":" + std::to_string(n);
+}
+
+TEST(DisplayAnswers, OnlyADisplayThatAcceptsAConnection) {
+    CTempFolder runtime;
+    const std::string stale = UnservedXDisplay();
+    const struct {
+        const char* name;
+        const char *qpa, *x11, *wayland;
+        bool bListening; // a compositor listens on <runtime>/wayland-q
+        bool bAnswers;
+    } cases[] = {
+        {"offscreen needs no server", "offscreen", nullptr, nullptr, false, true},
+        {"a stale X display", nullptr, stale.c_str(), nullptr, false, false},
+        {"a stale X display, chosen", "xcb", stale.c_str(), nullptr, false, false},
+        {"Wayland without a compositor", "wayland", nullptr, "wayland-q", false, false},
+        {"Wayland with its compositor", "wayland", nullptr, "wayland-q", true, true},
+        {"either, the compositor answers", "wayland;xcb", stale.c_str(), "wayland-q", true, true},
+        {"either, neither answers", "wayland;xcb", stale.c_str(), "wayland-q", false, false},
+        {"unchosen, the compositor answers", nullptr, stale.c_str(), "wayland-q", true, true},
+        {"a socket by its path", "wayland", nullptr, nullptr, true, true},
+    };
+    const std::string socket = runtime / "wayland-q";
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> oldRuntime =
+        savedRuntime != nullptr ? std::optional<std::string>(savedRuntime) : std::nullopt;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string wayland = c.wayland != nullptr ? c.wayland : socket;
+        CDisplayEnvironment env(c.qpa, c.x11, wayland.c_str());
+        std::optional<CListeningSocket> compositor;
+        if (c.bListening)
+            compositor.emplace(socket);
+        EXPECT_EQ(DisplayAnswers(), c.bAnswers);
+        compositor.reset();
+        std::filesystem::remove(socket);
+    }
+    if (oldRuntime)
+        setenv("XDG_RUNTIME_DIR", oldRuntime->c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The program itself, with a display named that nobody serves: its own status and line, never
+// the window system's abort.
+TEST(UnreachableDisplay, EndsWithTheNoDisplayStatus) {
+    CFixtureDisk disk;
+    disk.Roll(1, 1);
+    CTempFolder runtime;
+    const std::string output = runtime / "stderr";
+    const std::string cases[] = {
+        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=" + UnservedXDisplay(),
+        "env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-q XDG_RUNTIME_DIR=" +
+            runtime.Path(),
+    };
+    for (const std::string& env : cases) {
+        SCOPED_TRACE(env);
+        const int status = std::system(
+            (env + " '" QUILLET_VIEWER_PROGRAM "' '" + disk.Path() + "' 2>'" + output + "'")
+                .c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        std::ifstream in(output);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find(": no display: "), std::string::npos) << text;
     }
 }
 
@@ -298,6 +394,67 @@ TEST_F(CommandLineRun, TerminalStartInAnEmptyFolderEndsAfterTheMessages) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text.rfind("No images found in this directory:\n\n", 0), 0u);
     EXPECT_EQ(boxes[1].text.rfind("There are no JPEG images in the current directory.", 0), 0u);
+}
+
+TEST_F(CommandLineRun, TheSplashAndTheLogoAreTheStartFoldersNotThoseOfTheFolderStartedFrom) {
+    CFixtureDisk disk, elsewhere;
+    disk.Roll(1, 1).Logo(64, 32).Splash(160, 120);
+    elsewhere.Logo(40, 20).Splash(80, 60);
+    bRan = false;
+    PostTestAction([this] {
+        bRan = true;
+        auto* dlg = static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(Peer(*dlg).m_logo.m_image.Width(), 64);
+        EXPECT_EQ(Peer(*dlg).m_splash.m_picture.m_image.Width(), 160);
+        dlg->EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(Run(elsewhere.Path(), {disk.Path()}), 0);
+    EXPECT_TRUE(bRan);
+}
+
+TEST_F(CommandLineRun, APictureStartsWhereItsRollIsFoundAndShowsItEnlarged) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2).Roll(2, 3).Picture("loose.jpg", 32, 24);
+    const struct {
+        const char* name;
+        std::string from; // the current directory
+        std::string picture;
+        int nRoll;
+        int nPicture;
+        ViewMode mode;
+    } cases[] = {
+        {"a LoRes picture", disk.Path(), disk / "Images/Roll2/LoRes/Pic02.jpg", 2, 1,
+         ViewMode::Enlarged},
+        {"a HiRes picture", disk.Path(), disk / "Images/Roll2/HiRes/Pic03.jpg", 2, 2,
+         ViewMode::Enlarged},
+        {"a relative path", disk / "Images", "Roll1/LoRes/Pic02.jpg", 1, 1, ViewMode::Enlarged},
+        {"a picture in no roll", disk.Path(), disk / "loose.jpg", 1, 0, ViewMode::Grid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bRan = false;
+        PostTestAction([&] {
+            bRan = true;
+            auto* dlg = static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd);
+            ASSERT_NE(dlg, nullptr);
+            dlg->UpdateWindow();
+            EXPECT_EQ(std::filesystem::path(Peer(*dlg).m_strStartDir),
+                      std::filesystem::canonical(disk.Path()));
+            EXPECT_EQ(Peer(*dlg).m_nCurRoll, c.nRoll);
+            EXPECT_EQ(Peer(*dlg).m_nCurPicture, c.nPicture);
+            EXPECT_EQ(Peer(*dlg).m_nViewMode, c.mode);
+            if (c.mode == ViewMode::Enlarged) {
+                EXPECT_TRUE(Peer(*dlg).m_viewPicture.m_bLoaded);
+                EXPECT_EQ(std::filesystem::path(Peer(*dlg).m_viewPicture.m_strFile).filename(),
+                          CFixtureDisk::PictureName(c.nPicture + 1));
+            }
+            dlg->EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(Run(c.from, {c.picture}), 0);
+        EXPECT_TRUE(bRan);
+        EXPECT_TRUE(RecordedMessageBoxes().empty());
+    }
 }
 
 } // namespace
