@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keys beyond the button bar's own: stepping, zooming and turning in the enlarged view, moving
-// the selection in the grid, and printing, saving and the slide show anywhere.
+// the selection in the grid, and printing, saving, the slide show and opening another folder
+// anywhere.
 
 #include <algorithm>
 #include <iterator>
@@ -47,6 +48,10 @@ int KeyCommandId(UINT nKey, bool bCtrl) {
 BOOL CViewerDlg::OnViewerKey(UINT nKey) {
     const bool bCtrl = GetKeyState(VK_CONTROL) < 0;
     if (m_nViewMode == ViewMode::Grid && !bCtrl && MoveGridSelection(nKey)) {
+        return TRUE;
+    }
+    if (bCtrl && nKey == 'O') {
+        OnOpenFolder();
         return TRUE;
     }
     const int nId = KeyCommandId(nKey, bCtrl);

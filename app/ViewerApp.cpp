@@ -36,14 +36,22 @@ BOOL CViewerApp::InitInstance() {
         m_pLogoRead.reset();
         m_nStartRoll = -1;
     }
-    CViewerDlg dlg(nullptr);
-    m_pMainWnd = &dlg;
-    dlg.ShowAtStart(m_nStartRoll, m_strStartPicture);
-    dlg.ShowSplash(CViewerDlg::StartFilePath(kSplashFile), std::move(m_pSplashRead),
-                   std::move(m_pLogoRead));
-    dlg.DoModal();
-    dlg.CloseSplash();
-    m_pMainWnd = nullptr;
+    for (;;) {
+        CViewerDlg dlg(nullptr);
+        m_pMainWnd = &dlg;
+        dlg.ShowAtStart(m_nStartRoll, m_strStartPicture);
+        dlg.ShowSplash(CViewerDlg::StartFilePath(kSplashFile), std::move(m_pSplashRead),
+                       std::move(m_pLogoRead));
+        const INT_PTR result = dlg.DoModal();
+        dlg.CloseSplash();
+        m_pMainWnd = nullptr;
+        // Another folder chosen with Ctrl+O: a start there, as if the program had been started
+        // in it.
+        if (result != CViewerDlg::kOpenFolderResult || !SetCurrentDirectory(dlg.FolderToOpen()))
+            break;
+        m_nStartRoll = -1;
+        AskStartFiles();
+    }
     // No message loop after the main window: the program ends here.
     return FALSE;
 }

@@ -75,6 +75,13 @@ public:
     // Roll buttons: switches to the roll of the button just pressed, after the save question.
     void OnRollButton();
 
+    // Ctrl+O: another folder or disc, chosen with the folder picker. After the roll switch's save
+    // question the window ends with kOpenFolderResult and the program starts over in
+    // FolderToOpen(); a folder without pictures gets the start's messages and changes nothing.
+    static constexpr INT_PTR kOpenFolderResult = 100;
+    void OnOpenFolder();
+    const std::string& FolderToOpen() const { return m_strFolderToOpen; }
+
     // The button bar and the view-mode buttons.
     void DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem);
     void DrawButtonFace(int nId, CDC* pDC, CRect rc, BOOL bPressed, const std::string& strLabel,
@@ -260,6 +267,7 @@ private:
     BOOL m_bExitPending = FALSE;
     CSplashDlg m_splash;
     CPicture m_logo;
+    std::string m_strFolderToOpen;
     // A picture given on the command line (ShowAtStart).
     int m_nStartRoll = -1;
     std::string m_strStartPicture;

@@ -83,10 +83,10 @@ namespace {
 // Waits for the loop the action was meant for; dropped once that loop has ended without it.
 void RunTestActionInLoop(std::function<void()> action, unsigned run) {
     QTimer::singleShot(0, [action = std::move(action), run]() mutable {
-        if (S().modalRuns != run) {
+        if (S().modalRuns > run) {
             return;
         }
-        if (S().modalDepth > 0 && S().pumps.empty() && S().holdDepth == 0) {
+        if (S().modalRuns == run && S().modalDepth > 0 && S().pumps.empty() && S().holdDepth == 0) {
             action();
         } else {
             RunTestActionInLoop(std::move(action), run);
@@ -97,6 +97,10 @@ void RunTestActionInLoop(std::function<void()> action, unsigned run) {
 
 void PostTestAction(std::function<void()> action) {
     RunTestActionInLoop(std::move(action), S().modalRuns);
+}
+
+void PostTestActionInNextRun(std::function<void()> action) {
+    RunTestActionInLoop(std::move(action), S().modalRuns + 1);
 }
 
 namespace {

@@ -24,6 +24,9 @@ bool FireTimer(CWnd* wnd, UINT_PTR id);
 
 // Runs action inside the running modal loop (after the dialog's initialisation).
 void PostTestAction(std::function<void()> action);
+// Runs action inside the next modal loop to start once the running one has ended (a window the
+// program makes anew after it).
+void PostTestActionInNextRun(std::function<void()> action);
 
 // Mouse input at a client point of wnd (a dialog or a control), through the window system.
 void TestMouseDown(CWnd* wnd, POINT client);

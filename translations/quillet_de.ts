@@ -247,6 +247,10 @@ Wählen Sie einen Ordner außerhalb davon.</translation>
         <source>Select the folder of your pictures</source>
         <translation>Ordner mit Ihren Bildern auswählen</translation>
     </message>
+    <message>
+        <source>Open a folder of pictures</source>
+        <translation>Ordner mit Bildern öffnen</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -301,6 +305,10 @@ Die Sprache der Texte bestimmen wie üblich die Umgebungsvariablen LANGUAGE,
 LC_ALL, LC_MESSAGES und LANG (Deutsch, Französisch, Spanisch, Italienisch;
 sonst Englisch), zum Beispiel: LANG=de_DE.UTF-8 quillet
 </translation>
+    </message>
+    <message>
+        <source>no display: the display named by DISPLAY or WAYLAND_DISPLAY does not answer</source>
+        <translation>keine Anzeige: die mit DISPLAY oder WAYLAND_DISPLAY genannte Anzeige antwortet nicht</translation>
     </message>
 </context>
 </TS>

@@ -247,6 +247,10 @@ Elija una carpeta fuera de él.</translation>
         <source>Select the folder of your pictures</source>
         <translation>Seleccione la carpeta de sus imágenes</translation>
     </message>
+    <message>
+        <source>Open a folder of pictures</source>
+        <translation>Abrir una carpeta de imágenes</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -301,6 +305,10 @@ El idioma de los textos se elige como de costumbre con las variables de entorno
 LANGUAGE, LC_ALL, LC_MESSAGES y LANG (alemán, francés, español, italiano;
 inglés en otro caso), por ejemplo: LANG=es_ES.UTF-8 quillet
 </translation>
+    </message>
+    <message>
+        <source>no display: the display named by DISPLAY or WAYLAND_DISPLAY does not answer</source>
+        <translation>no hay pantalla: la pantalla indicada por DISPLAY o WAYLAND_DISPLAY no responde</translation>
     </message>
 </context>
 </TS>

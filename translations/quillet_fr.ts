@@ -247,6 +247,10 @@ Choisissez un dossier situé en dehors.</translation>
         <source>Select the folder of your pictures</source>
         <translation>Choisissez le dossier de vos images</translation>
     </message>
+    <message>
+        <source>Open a folder of pictures</source>
+        <translation>Ouvrir un dossier d&apos;images</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -301,6 +305,10 @@ La langue des textes est choisie comme d&apos;habitude par les variables d&apos;
 LANGUAGE, LC_ALL, LC_MESSAGES et LANG (allemand, français, espagnol, italien ;
 anglais sinon), par exemple : LANG=fr_FR.UTF-8 quillet
 </translation>
+    </message>
+    <message>
+        <source>no display: the display named by DISPLAY or WAYLAND_DISPLAY does not answer</source>
+        <translation>aucun écran : l&apos;affichage désigné par DISPLAY ou WAYLAND_DISPLAY ne répond pas</translation>
     </message>
 </context>
 </TS>

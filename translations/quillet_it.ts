@@ -247,6 +247,10 @@ Scegli una cartella al di fuori di esso.</translation>
         <source>Select the folder of your pictures</source>
         <translation>Seleziona la cartella delle tue immagini</translation>
     </message>
+    <message>
+        <source>Open a folder of pictures</source>
+        <translation>Apri una cartella di immagini</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -301,6 +305,10 @@ La lingua dei testi si sceglie come di consueto con le variabili d&apos;ambiente
 LANGUAGE, LC_ALL, LC_MESSAGES e LANG (tedesco, francese, spagnolo, italiano;
 altrimenti inglese), per esempio: LANG=it_IT.UTF-8 quillet
 </translation>
+    </message>
+    <message>
+        <source>no display: the display named by DISPLAY or WAYLAND_DISPLAY does not answer</source>
+        <translation>nessuno schermo: lo schermo indicato da DISPLAY o WAYLAND_DISPLAY non risponde</translation>
     </message>
 </context>
 </TS>
