@@ -106,6 +106,7 @@ TEST(ListRolls, EqualNumbersByNameWithoutRegardToCase) {
     auto rolls = ListRolls(disk.RootPath());
     ASSERT_EQ(Numbers(rolls), (std::vector<int>{1, 1, 3, 3, 3}));
     std::vector<std::string> paths;
+    paths.reserve(rolls.size());
     for (const CRollInfo& roll : rolls)
         paths.push_back(roll.m_strPath);
     EXPECT_EQ(paths, (std::vector<std::string>{disk.RollPath(1), disk / "Images/ROLL1-backup",

@@ -309,9 +309,13 @@ TEST(UnreachableDisplay, EndsWithTheNoDisplayStatus) {
     };
     for (const std::string& env : cases) {
         SCOPED_TRACE(env);
-        const int status = std::system(
-            (env + " '" QUILLET_VIEWER_PROGRAM "' '" + disk.Path() + "' 2>'" + output + "'")
-                .c_str());
+        std::string command = env;
+        command += " '" QUILLET_VIEWER_PROGRAM "' '";
+        command += disk.Path();
+        command += "' 2>'";
+        command += output;
+        command += "'";
+        const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 3);
         std::ifstream in(output);
