@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "app/ViewerDlg.h"
 #include "catalog/RollDiscovery.h"
@@ -306,6 +308,31 @@ TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
     });
     EXPECT_EQ(result, IDCANCEL);
     ScriptHelpOpener(false);
+}
+
+// The start files asked for before the program moved to the folder it starts in are not that
+// folder's: the window reads its own logo instead of taking their bytes.
+TEST_F(Startup, TheLogoAskedForElsewhereIsNotTakenForTheStartFolders) {
+    CFixtureDisk disk, elsewhere;
+    disk.Roll(1, 1).Logo(64, 32);
+    elsewhere.Logo(40, 20);
+    std::pair<std::shared_ptr<CDiscReader::CRead>, std::shared_ptr<CDiscReader::CRead>> reads;
+    {
+        CCurrentDirectory there(elsewhere.Path());
+        CReadLog log("logo.jpg", [] { return true; });
+        reads = CViewerDlg::AskStartFiles(CViewerDlg::StartFilePath("splash.jpg"));
+        ASSERT_NE(reads.second, nullptr);
+        EXPECT_TRUE(log.WaitForGate()); // opened there, before the move
+    }
+    CCurrentDirectory here(disk.Path());
+    CViewerDlg dlg;
+    dlg.ShowSplash(CViewerDlg::StartFilePath("splash.jpg"), std::move(reads.first),
+                   std::move(reads.second));
+    PostTestAction([&] {
+        EXPECT_EQ(Peer(dlg).m_logo.m_image.Width(), 64);
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 TEST_F(Startup, TheSplashAndTheLogoAreReadBeforeTheMainWindowEachInOnePass) {
