@@ -53,7 +53,12 @@ SaveResult CViewerDlg::SaveAllStates(int nPromptId) {
     const int n = RollPictureCount();
     const std::vector<std::string> keys = PictureKeys(m_pictures, RollPictureCount());
     for (int i = 0; i < n; ++i) {
-        m_dataFile.SetValue(keys[i], m_pictures[i].FormatState());
+        // What this window did not change leaves alone what another window saved meanwhile.
+        if (m_pictures[i].m_bModified) {
+            m_dataFile.SetValue(keys[i], m_pictures[i].FormatState());
+        } else {
+            m_dataFile.SetUnchangedValue(keys[i], m_pictures[i].FormatState());
+        }
     }
     if (!m_dataFile.SaveSection()) {
         return SaveResult::NotSaved; // the write error has been shown; the pictures stay modified
@@ -91,8 +96,11 @@ void CViewerDlg::OnSaveData() {
         // others get their new-picture lines, with the camera's turn.
         KnowCameraTurns();
         for (int i = 0; i < n; ++i) {
-            m_dataFile.SetValue(keys[i], i == m_nCurPicture ? current.FormatState()
-                                                            : m_pictures[i].NewPictureState());
+            if (i == m_nCurPicture) {
+                m_dataFile.SetValue(keys[i], current.FormatState());
+            } else {
+                m_dataFile.SetUnchangedValue(keys[i], m_pictures[i].NewPictureState());
+            }
         }
         saved = m_dataFile.SaveSection();
     }

@@ -206,6 +206,14 @@ std::string CProfileFile::GetValue(const std::string& key) const {
 }
 
 bool CProfileFile::SetValue(const std::string& key, const std::string& value) {
+    return SetEntry(key, value, true);
+}
+
+bool CProfileFile::SetUnchangedValue(const std::string& key, const std::string& value) {
+    return SetEntry(key, value, false);
+}
+
+bool CProfileFile::SetEntry(const std::string& key, const std::string& value, bool newIsChange) {
     // Setting an entry to the line it has already changes nothing, in memory or for the next save.
     const auto line = std::find_if(m_lines.begin(), m_lines.end(),
                                    [&](const std::string& l) { return startsWithKey(l, key); });
@@ -214,7 +222,9 @@ bool CProfileFile::SetValue(const std::string& key, const std::string& value) {
         line->compare(key.size() + 1, value.size(), value) == 0) {
         return true;
     }
-    m_changed.insert(key);
+    if (line != m_lines.end() || newIsChange) {
+        m_changed.insert(key);
+    }
     return SetLineValue(m_lines, m_strSection, key, value);
 }
 

@@ -43,6 +43,10 @@ public:
     std::string GetValue(const std::string& key) const;
     // Sets `key`=`value` in the loaded section (memory only).
     bool SetValue(const std::string& key, const std::string& value);
+    // The same for a picture its viewer did not change: an entry the section did not have is
+    // written by the next save only where the file still lacks it, so a viewer that read the file
+    // before another one saved does not write its pictures' first states over the other's.
+    bool SetUnchangedValue(const std::string& key, const std::string& value);
     // Sets `key`=`value` in the section `header` (empty: the unnamed section) of any line array,
     // adding the section in roll order when it is missing. Later entries whose key differs only
     // in case are removed.
@@ -101,6 +105,7 @@ private:
     template <typename Merge> bool RewriteOnce(Merge& merge, bool& refused);
     // Copies `source` to the local copy when none exists yet; true if it did.
     bool SeedLocalCopy(const std::string& source);
+    bool SetEntry(const std::string& key, const std::string& value, bool newIsChange);
     // Merges the loaded section into `fileLines` in one pass (see SaveSection); with
     // `onlyEntry`, that entry line alone.
     void MergeSection(std::vector<std::string>& fileLines, const std::string* onlyEntry) const;

@@ -121,36 +121,48 @@ TEST_F(SaveStatesTest, TurnsOnAMediumThatRefusesTheWriteAreKept) {
 }
 
 // Two windows over one disc, saving in turn from the grid, the enlarged view and the exit: each
-// keeps the other's turns, since a save writes only what its own window changed.
+// keeps the other's turns, since a save writes only what its own window changed, also when both
+// read the disc before it had the roll's section.
 TEST_F(SaveStatesTest, TwoWindowsOverOneDiscKeepBothTheirTurns) {
-    m_disk.ImgData(kData);
-    CViewerDlg other;
-    OpenRoll(1);
-    OpenRoll(1, other);
-    CViewerDlg& a = m_dlg;
-    CViewerDlg& b = other;
+    struct {
+        const char* data;
+        const char* after;
+    } cases[] = {
+        {kData, "[Roll1]\r\n"
+                "Pic01.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\n"
+                "Pic02.jpg=0,0,0,0,0,0,90,0;100;0,0;1\r\n"
+                "Pic03.jpg=0,0,0,0,0,0,90,0;100;0,0;1\r\n"
+                "[Roll2]\r\n"
+                "Pic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n"},
+        {"", "[Roll1]\r\n"
+             "Pic01.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\n"
+             "Pic02.jpg=0,0,0,0,0,0,0,0;100;0,0;1\r\n"
+             "Pic03.jpg=0,0,0,0,0,0,90,0;100;0,0;1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        m_disk.ImgData(c.data);
+        CViewerDlg a;
+        CViewerDlg b;
+        OpenRoll(1, a);
+        OpenRoll(1, b);
 
-    Peer(a).m_pictures[0].SetRotation(180);
-    Peer(a).m_nViewMode = ViewMode::Grid;
-    a.OnSaveData();
-    Peer(b).m_pictures[2].SetRotation(90);
-    Peer(b).m_nViewMode = ViewMode::Grid;
-    b.OnSaveData();
-    Peer(a).m_nViewMode = ViewMode::Enlarged;
-    Peer(a).m_nCurPicture = 1;
-    Peer(a).m_pictures[1].ToggleHidden();
-    a.OnSaveData();
-    Peer(b).m_pictures[2].ToggleHidden();
-    ScriptMessageBoxes({IDYES});
-    EXPECT_EQ(b.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::Saved);
-    EXPECT_EQ(a.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::NotSaved) << "all saved";
-
-    EXPECT_EQ(ReadWholeFile(DataFile()), "[Roll1]\r\n"
-                                         "Pic01.jpg=0,0,0,0,0,0,180,0;100;0,0;0\r\n"
-                                         "Pic02.jpg=0,0,0,0,0,0,90,0;100;0,0;1\r\n"
-                                         "Pic03.jpg=0,0,0,0,0,0,90,0;100;0,0;1\r\n"
-                                         "[Roll2]\r\n"
-                                         "Pic01.jpg=0,0,0,0,0,0,-90,0;120;3,4;1\r\n");
+        Peer(a).m_pictures[0].SetRotation(180);
+        Peer(a).m_nViewMode = ViewMode::Grid;
+        a.OnSaveData();
+        Peer(b).m_pictures[2].SetRotation(90);
+        Peer(b).m_nViewMode = ViewMode::Grid;
+        b.OnSaveData();
+        Peer(a).m_nViewMode = ViewMode::Enlarged;
+        Peer(a).m_nCurPicture = 1;
+        Peer(a).m_pictures[1].ToggleHidden();
+        a.OnSaveData();
+        Peer(b).m_pictures[2].ToggleHidden();
+        ScriptMessageBoxes({IDYES});
+        EXPECT_EQ(b.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::Saved);
+        EXPECT_EQ(a.SaveAllStates(IDS_SAVE_ALL_QUESTION), SaveResult::NotSaved) << "all saved";
+        EXPECT_EQ(ReadWholeFile(DataFile()), c.after);
+    }
 }
 
 TEST_F(SaveStatesTest, AnswersNoAndCancelWriteNothing) {
