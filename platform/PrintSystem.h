@@ -12,3 +12,19 @@
 // reason. A job that was queued, on a disabled printer too, is no refusal. Call it right after the
 // hand-over, on the thread that made it. False where there is no print system to ask.
 bool PrintSystemRefusedLastJob(std::string& reason);
+
+// The statuses of the print system's protocol (IPP) that its answers to a hand-over carry.
+enum IppStatus : int {
+    kIppOk = 0x0000,
+    kIppOkIgnoredOrSubstituted = 0x0001,
+    kIppOkEventsComplete = 0x0007,
+    kIppClientErrorNotFound = 0x0406,
+    kIppServerErrorInternal = 0x0500,
+    kIppServerErrorServiceUnavailable = 0x0503, // the scheduler cannot be reached
+    kIppServerErrorNotAcceptingJobs = 0x0506,
+};
+
+// Whether an answer refuses the job: every status outside the successful ones (0x0000-0x00FF)
+// does. The reason is the answer's text, or the status's name when the text is empty.
+bool IsJobRefusal(int status, const std::string& text, const std::string& statusName,
+                  std::string& reason);
