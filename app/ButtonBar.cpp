@@ -283,9 +283,11 @@ BOOL CViewerDlg::PreTranslateMessage(MSG* pMsg) {
 
 void CViewerDlg::SetViewModeButtons(ViewMode mode) {
     const bool bEnlarged = mode == ViewMode::Enlarged;
+    // Without a help file the Help button is put away, not only left undrawn: nothing to press,
+    // to reach with Tab or to be read out.
     for (const CommandButton& button : kCommandButtons)
         if (CWnd* w = GetDlgItem(button.nId); w != nullptr)
-            w->ShowWindow(SW_SHOW);
+            w->ShowWindow(button.nId != IDC_HELP_BUTTON || m_bHelpFile ? SW_SHOW : SW_HIDE);
     for (int nId : kEnlargedViewButtons)
         if (CWnd* w = GetDlgItem(nId); w != nullptr)
             w->ShowWindow(bEnlarged ? SW_SHOW : SW_HIDE);

@@ -68,32 +68,53 @@ private:
     QPointer<QWidget> m_window;
 };
 
-// A top-level window: its controls, then its picture area once it has one.
+// A top-level window: its shown controls, then its picture area once it has one. A control the
+// window has put away is not there for an assistive technology, as it is not on the screen.
 class WindowAccessible : public QAccessibleWidget {
 public:
     explicit WindowAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
 
     int childCount() const override {
-        return QAccessibleWidget::childCount() + (Area() != nullptr ? 1 : 0);
+        return static_cast<int>(ShownControls().size()) + (Area() != nullptr ? 1 : 0);
     }
     QAccessibleInterface* child(int index) const override {
-        return index == QAccessibleWidget::childCount() ? Area() : QAccessibleWidget::child(index);
+        const QList<QWidget*> controls = ShownControls();
+        if (index >= 0 && index < controls.size()) {
+            return QAccessible::queryAccessibleInterface(controls[index]);
+        }
+        return index == controls.size() ? Area() : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
+        const QList<QWidget*> controls = ShownControls();
         if (QAccessibleInterface* area = Area(); area != nullptr && child == area) {
-            return QAccessibleWidget::childCount();
+            return static_cast<int>(controls.size());
         }
-        return QAccessibleWidget::indexOfChild(child);
+        auto* w = child != nullptr ? qobject_cast<QWidget*>(child->object()) : nullptr;
+        return w != nullptr ? static_cast<int>(controls.indexOf(w)) : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        if (QAccessibleInterface* c = QAccessibleWidget::childAt(x, y); c != nullptr) {
-            return c;
+        for (QWidget* control : ShownControls()) {
+            QAccessibleInterface* c = QAccessible::queryAccessibleInterface(control);
+            if (c != nullptr && c->rect().contains(x, y)) {
+                return c;
+            }
         }
         QAccessibleInterface* area = Area();
         return area != nullptr && area->rect().contains(x, y) ? area : nullptr;
     }
 
 private:
+    QList<QWidget*> ShownControls() const {
+        QList<QWidget*> controls;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w != nullptr && !w->isWindow() && !w->isHidden()) {
+                controls.push_back(w);
+            }
+        }
+        return controls;
+    }
+
     QAccessibleInterface* Area() const {
         CWnd* owner = OwnerOf(widget());
         if (owner == nullptr || (owner->m_impl->areaId == 0 && owner->m_impl->areaName.empty())) {

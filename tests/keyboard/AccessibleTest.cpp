@@ -79,6 +79,35 @@ TEST_F(AccessibleTest, EveryShownButtonIsAPushButtonNamedByItsTipAsTheTipChanges
     });
 }
 
+TEST_F(AccessibleTest, TheWindowListsItsShownButtonsOnlyAndNoHelpWithoutAHelpFile) {
+    CFixtureDisk disk;
+    disk.Roll(1, 3);
+    Run(disk, [](CViewerDlg& dlg) {
+        for (const bool bHelpFile : {true, false}) {
+            SCOPED_TRACE(bHelpFile ? "a help file" : "no help file");
+            Peer(dlg).m_bHelpFile = bHelpFile;
+            dlg.SetViewModeButtons(ViewMode::Grid);
+            std::vector<std::string> read, shown;
+            for (const AccessibleNode& node : TestAccessibleTree(&dlg)) {
+                EXPECT_FALSE(node.invisible) << node.name;
+                if (node.role == "push button") {
+                    read.push_back(node.name);
+                }
+            }
+            for (int id : AllButtons()) {
+                if (dlg.GetDlgItem(id)->IsWindowVisible()) {
+                    shown.push_back(Tip(dlg, id));
+                }
+            }
+            std::sort(read.begin(), read.end());
+            std::sort(shown.begin(), shown.end());
+            EXPECT_EQ(read, shown);
+            EXPECT_EQ(std::count(read.begin(), read.end(), Tip(dlg, IDC_HELP_BUTTON)),
+                      bHelpFile ? 1 : 0);
+        }
+    });
+}
+
 TEST_F(AccessibleTest, RollButtonsSayTheirRollAndWhichOneIsCurrent) {
     CFixtureDisk disk;
     disk.Roll(1, 2).Roll(2, 2);

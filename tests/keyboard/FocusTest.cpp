@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the keyboard focus on the button bar: Tab walks the shown buttons in the bar's order,
 // and the focus is drawn only once the keyboard has moved it.
+#include <algorithm>
 #include <vector>
 
 #include "catalog/RollInfo.h"
@@ -45,6 +46,7 @@ struct TabCase {
     const char* name;
     int nRolls;
     ViewMode view;
+    bool bHelpFile;
     std::vector<int> order;
 };
 
@@ -53,10 +55,14 @@ std::vector<TabCase> TabCases() {
     enlarged.insert(enlarged.end(),
                     {IDC_ZOOM_IN, IDC_ZOOM_OUT, IDC_RESET, IDC_RELOAD, IDC_FIRST, IDC_PREVIOUS,
                      IDC_NEXT, IDC_LAST, kRollButtonIds[0], kRollButtonIds[1]});
+    std::vector<int> withoutHelp = kGridOrder;
+    withoutHelp.erase(std::find(withoutHelp.begin(), withoutHelp.end(), IDC_HELP_BUTTON));
     return {
         // One roll: no roll buttons; the grid has no stepping or zoom buttons.
-        {"grid, one roll", 1, ViewMode::Grid, kGridOrder},
-        {"enlarged, two rolls", 2, ViewMode::Enlarged, enlarged},
+        {"grid, one roll", 1, ViewMode::Grid, true, kGridOrder},
+        {"enlarged, two rolls", 2, ViewMode::Enlarged, true, enlarged},
+        // Without a help file the Help button is put away: Tab passes it by.
+        {"grid, no help file", 1, ViewMode::Grid, false, withoutHelp},
     };
 }
 
@@ -73,6 +79,8 @@ TEST_F(FocusTest, TabWalksTheShownButtonsInTheBarsOrderAndShiftTabWalksBack) {
             if (c.view == ViewMode::Enlarged) {
                 OpenEnlarged(dlg, 0);
             }
+            Peer(dlg).m_bHelpFile = c.bHelpFile;
+            dlg.SetViewModeButtons(c.view);
             dlg.GetDlgItem(IDC_VIEW)->SetFocus();
             std::vector<int> forward;
             for (std::size_t i = 0; i < c.order.size(); ++i) {
