@@ -57,7 +57,8 @@ void CMessageDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CMessageDlg::ShowMessage(int nSeconds) {
     if (m_nState == 0) {
-        if (!Create(nullptr)) {
+        // Owned by the window it was made for, so that the window system keeps it above it.
+        if (!Create(m_pParentWnd)) {
             return;
         }
         if (nSeconds > 0) {

@@ -116,7 +116,7 @@ void CViewerDlg::OnCopyRoll() {
     }
 
     CWaitCursor wait;
-    CMessageDlg message;
+    CMessageDlg message(this);
     message.m_strCaption = GetWindowText();
     message.m_strMessage = LoadString(IDS_COPYING_WAIT);
     message.ShowMessage(kPleaseWaitSeconds);

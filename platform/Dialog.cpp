@@ -8,11 +8,13 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
+#include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/Translation.h"
@@ -35,6 +37,12 @@ namespace {
 // A template's text in the user's language, as the program's other texts.
 QString TemplateText(const std::string& text) {
     return QString::fromStdString(Translate("Dialog", text));
+}
+
+// The dialogs whose modal loop runs, the innermost last.
+std::vector<CDialog*>& ModalDialogs() {
+    static std::vector<CDialog*> d;
+    return d;
 }
 
 struct DialogState {
@@ -138,11 +146,16 @@ bool CreateFromTemplate(CDialog* dlg, UINT idTemplate, CWnd* parent) {
     } else {
         flags |= Qt::FramelessWindowHint;
     }
-    QWidget* parentWidget = parent != nullptr && IsLive(parent) ? W(TopLevel(parent)) : nullptr;
-    auto* q = new WndWidget(dlg, parentWidget, flags);
+    // An owned window is a dialog for the window system, kept above its owner; it is no Qt child
+    // of the owner, so that the owner's destruction never deletes it under its own object.
+    if (parent != nullptr) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    }
+    auto* q = new WndWidget(dlg, nullptr, flags);
     dlg->m_impl->widget = q;
     dlg->m_impl->isControl = false;
     dlg->m_impl->owner = parent != nullptr ? TopLevel(parent) : nullptr;
+    KeepAboveOwner(dlg);
     dlg->m_impl->hasSystemMenu = (tpl->style & WS_SYSMENU) != 0;
     const QFont font = DialogFont(tpl->fontName, tpl->pointSize);
     q->setFont(font);
@@ -169,6 +182,31 @@ bool CreateFromTemplate(CDialog* dlg, UINT idTemplate, CWnd* parent) {
     return true;
 }
 } // namespace
+
+namespace winsys {
+
+void KeepAboveCaller(QWidget& dialog) {
+    QWidget* owner = nullptr;
+    const std::vector<CDialog*>& modal = ModalDialogs();
+    for (auto it = modal.rbegin(); it != modal.rend() && owner == nullptr; ++it) {
+        if (IsLive(*it)) {
+            owner = W(*it);
+        }
+    }
+    // Before the main window's loop runs (its initialisation), the main window asks.
+    if (const CWinApp* app = AfxGetApp();
+        owner == nullptr && app != nullptr && IsLive(app->m_pMainWnd)) {
+        owner = W(app->m_pMainWnd);
+    }
+    if (owner == nullptr) {
+        return;
+    }
+    (void)owner->winId();
+    (void)dialog.winId();
+    dialog.windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+} // namespace winsys
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOK)
@@ -267,9 +305,11 @@ INT_PTR CDialog::DoModal() {
         QEventLoop loop;
         Dialogs()[this].loop = &loop;
         ++S().modalDepth;
+        ModalDialogs().push_back(this);
         if (!Dialogs()[this].ended) {
             loop.exec();
         }
+        ModalDialogs().pop_back();
         --S().modalDepth;
         Dialogs()[this].loop = nullptr;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/UiThread.h"
+#include "platform/WindowImpl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,7 +103,8 @@ INT_PTR CFileDialog::DoModal() {
         return IDOK;
     }
 
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog;
+    winsys::KeepAboveCaller(dialog);
     dialog.setWindowTitle(Q(m_ofn.lpstrTitle));
     if (!m_ofn.lpstrInitialDir.empty()) {
         dialog.setDirectory(Q(m_ofn.lpstrInitialDir));

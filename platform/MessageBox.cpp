@@ -2,11 +2,16 @@
 // Message boxes shown through Qt, and the seam that scripts their answers in tests.
 #include "platform/MessageBox.h"
 #include "platform/UiThread.h"
+#include "platform/WindowImpl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
 
 namespace {
 struct Script {
@@ -19,6 +24,42 @@ struct Script {
 Script& script() {
     static Script s;
     return s;
+}
+
+struct Answering {
+    std::function<bool()> ready;
+    std::vector<ShownMessageBox> shown;
+};
+Answering& answering() {
+    static Answering a;
+    return a;
+}
+
+// Answers a box shown to a user with its first button once the test's condition holds.
+void AnswerWhenReady(QMessageBox& box, QAbstractButton* first, QTimer& poll) {
+    Answering& a = answering();
+    if (!a.ready) {
+        return;
+    }
+    constexpr int kPollMillis = 5;
+    constexpr int kLatestMillis = 5000;
+    // Asked once as the box is about to show: the test sees the windows as the box finds them.
+    (void)a.ready();
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(&poll, &QTimer::timeout, &box, [&box, first, waited] {
+        Answering& now = answering();
+        const bool ready = now.ready && now.ready();
+        if (!ready && waited->elapsed() < kLatestMillis) {
+            return;
+        }
+        const QWindow* above =
+            box.windowHandle() != nullptr ? box.windowHandle()->transientParent() : nullptr;
+        now.shown.push_back(
+            {box.text().toLocal8Bit().toStdString(), winsys::WndOfWindow(above), ready});
+        first->click();
+    });
+    poll.start(kPollMillis);
 }
 
 int defaultAnswer(MbButtons buttons) {
@@ -83,6 +124,18 @@ void StopScriptingMessageBoxes() {
     script() = Script{};
 }
 
+void AnswerShownMessageBoxesWhen(std::function<bool()> ready) {
+    answering() = Answering{std::move(ready), {}};
+}
+
+void StopAnsweringShownMessageBoxes() {
+    answering() = Answering{};
+}
+
+const std::vector<ShownMessageBox>& ShownMessageBoxes() {
+    return answering().shown;
+}
+
 const std::vector<MessageBoxCall>& RecordedMessageBoxes() {
     return script().calls;
 }
@@ -107,8 +160,11 @@ int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons) 
         }
         return s.next < s.answers.size() ? s.answers[s.next++] : defaultAnswer(buttons);
     }
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box;
+    winsys::KeepAboveCaller(box);
     SetUp(box, text, icon, buttons);
+    QTimer poll;
+    AnswerWhenReady(box, box.button(ButtonsOf(buttons).front()), poll);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return IDYES;

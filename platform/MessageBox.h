@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WinTypes.h"
+
 enum class MbIcon { None, Stop, Exclamation, Question, Information };
 enum class MbButtons { Ok, OkCancel, YesNo, YesNoCancel };
 
@@ -31,3 +33,17 @@ const std::vector<MessageBoxCall>& RecordedMessageBoxes();
 std::vector<std::string> MessageBoxButtonTexts(MbButtons buttons);
 // While scripted, observer sees each box as it is asked for (what else is on screen then, say).
 void ObserveMessageBoxes(std::function<void(const MessageBoxCall&)> observer);
+
+// Test seam: while answering, boxes are shown as to a user (not scripted). `ready` is asked once
+// as each box is about to show, then every few milliseconds while the box's own loop runs (it
+// may act on the windows meanwhile); the box is answered with its first button as soon as it
+// holds then, or after five seconds at the latest. Each box shown is recorded with the window
+// the window system keeps it above (null: none) as it is answered.
+struct ShownMessageBox {
+    std::string text;
+    const CWnd* keptAbove = nullptr;
+    bool answeredWhenReady = false;
+};
+void AnswerShownMessageBoxesWhen(std::function<bool()> ready);
+void StopAnsweringShownMessageBoxes();
+const std::vector<ShownMessageBox>& ShownMessageBoxes();

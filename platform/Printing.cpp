@@ -7,6 +7,7 @@
 #include "platform/DcImpl.h"
 #include "platform/PrintSystem.h"
 #include "platform/UiThread.h"
+#include "platform/WindowImpl.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -134,6 +135,7 @@ INT_PTR CPrintDialog::DoModal() {
         printer.setPrintRange((m_pd.Flags & PD_SELECTION) != 0 ? QPrinter::Selection
                                                                : QPrinter::AllPages);
         QPrintDialog dialog(&printer);
+        winsys::KeepAboveCaller(dialog);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, (m_pd.Flags & PD_NOSELECTION) == 0);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, (m_pd.Flags & PD_NOPAGENUMS) == 0);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/GdiInternal.h"
 #include "platform/WindowImpl.h"
@@ -379,4 +380,26 @@ bool TestAccessiblePress(CWnd* c) {
     }
     action->doAction(QAccessibleActionInterface::pressAction());
     return true;
+}
+
+WindowSystemOwner TestWindowSystemOwner(CWnd* w) {
+    WindowSystemOwner owner;
+    QWidget* q = IsLive(w) ? W(w) : nullptr;
+    QWindow* window = q != nullptr ? q->windowHandle() : nullptr;
+    if (window == nullptr) {
+        return owner;
+    }
+    QWindow* above = window->transientParent();
+    owner.keptAbove = WndOfWindow(above);
+    owner.dialog = window->type() == Qt::Dialog;
+    owner.modal = window->modality() != Qt::NonModal;
+    // Blocked: the modal window of now is kept above it, directly or through other windows.
+    for (const QWindow* m = QGuiApplication::modalWindow(); m != nullptr && above != nullptr;
+         m = m->transientParent()) {
+        if (m->transientParent() == above) {
+            owner.keptAboveBlocked = true;
+            break;
+        }
+    }
+    return owner;
 }

@@ -90,3 +90,14 @@ bool TestAccessiblePress(CWnd* c);
 void ScriptSystemMenu(UINT_PTR choice);
 void StopScriptingSystemMenu();
 const std::vector<std::vector<std::string>>& RecordedSystemMenus();
+
+// How the window system knows top-level window w: the window it keeps w above (its transient
+// parent; null: none), whether w is a dialog to it (kept above that window by the window
+// manager), whether w is modal, and whether input to the window it is kept above is blocked now.
+struct WindowSystemOwner {
+    const CWnd* keptAbove = nullptr;
+    bool dialog = false;
+    bool modal = false;
+    bool keptAboveBlocked = false;
+};
+WindowSystemOwner TestWindowSystemOwner(CWnd* w);

@@ -178,6 +178,15 @@ QRect WorkArea();
 QRect ScriptedMaximisedRect();
 // The shown windows w owns go above it, as owned windows stay above their owner.
 void RaiseOwnedWindows(CWnd* w);
+// Top-level window w is kept above its owner by the window system (its transient parent), from
+// its first showing on; nothing while the owner has no window.
+void KeepAboveOwner(CWnd* w);
+// A message box or a dialog of the system, made without a Qt parent so that no window's
+// destruction deletes it, is kept above the window whose code asked for it: the innermost dialog
+// whose modal loop runs, else the application's main window (none when there is neither).
+void KeepAboveCaller(QWidget& dialog);
+// The window of the layer whose widget has window-system window `window`; null for any other.
+const CWnd* WndOfWindow(const QWindow* window);
 // Asks the window for its size limits and caps the widget at the largest size it allows.
 void ApplySizeLimits(CWnd* w);
 

@@ -137,6 +137,29 @@ void RaiseOwnedWindows(CWnd* w) {
     }
 }
 
+void KeepAboveOwner(CWnd* w) {
+    const CWnd* owner = w->m_impl->owner;
+    QWidget* q = W(w);
+    QWidget* o = owner != nullptr && IsLive(owner) ? W(owner) : nullptr;
+    if (q == nullptr || o == nullptr) {
+        return;
+    }
+    // The window system learns the owner when the window is first shown: both need their
+    // native windows now.
+    (void)o->winId();
+    (void)q->winId();
+    q->windowHandle()->setTransientParent(o->windowHandle());
+}
+
+const CWnd* WndOfWindow(const QWindow* window) {
+    for (const CWnd* w : S().live) {
+        if (window != nullptr && W(w) != nullptr && W(w)->windowHandle() == window) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 void ApplySizeLimits(CWnd* w) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
@@ -420,6 +443,13 @@ BOOL CWnd::DestroyWindow() {
         q->m_owner = nullptr;
         if (!m_impl->isControl) {
             q->hide();
+            // A window some other code made over this one belongs to that code: it leaves with
+            // its own owner, never with this window's widget.
+            for (QWidget* child : q->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (child->isWindow()) {
+                    child->setParent(nullptr, child->windowFlags());
+                }
+            }
             q->deleteLater();
         }
     }

@@ -2,8 +2,12 @@
 // The splash window and the About box: sizes, texts, closing, and their place in start-up.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/AboutDlg.h"
 #include "app/PictureDecoder.h"
@@ -254,6 +258,104 @@ TEST_F(Splash, ClosedBeforeTheMessagesOfAFailedStart) {
     EXPECT_EQ(boxes[0].text.rfind("No images found in this directory:", 0), 0u);
     EXPECT_EQ(boxes[1].text.rfind("There are no JPEG images", 0), 0u);
     EXPECT_EQ(splashAtBox, (std::vector<bool>{false, false}));
+}
+
+TEST_F(Splash, ADataFileThatCannotBeReadIsReportedAboveTheMainWindowWhileTheSplashCloses) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); }},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"larger than a data file may be",
+         [](const std::string& path) {
+             ASSERT_TRUE(std::ofstream(path).good());
+             ASSERT_EQ(::truncate(path.c_str(), 17 << 20), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFixtureDisk disk;
+        disk.Roll(1, 3).Splash(400, 300);
+        c.make(disk / "Images/ImgData.ini");
+        // The box is shown as to a user over the splash. Inside the box's loop the first
+        // thumbnail drawn closes the splash (or the test does, as it would), and the box is
+        // answered after that.
+        bool bSplashUnderBox = false;
+        int nCalls = 0;
+        StopScriptingMessageBoxes();
+        AnswerShownMessageBoxesWhen([&] {
+            auto* dlg = static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd);
+            const bool bOpen = dlg != nullptr && Peer(*dlg).m_splash.GetSafeHwnd() != nullptr;
+            if (nCalls++ == 0) {
+                bSplashUnderBox = bOpen;
+                return false;
+            }
+            if (bOpen)
+                dlg->CloseSplash();
+            return !bOpen;
+        });
+        const CWnd* pMain = nullptr;
+        RunProgram(disk, [&](CViewerDlg& dlg) {
+            pMain = &dlg;
+            EXPECT_TRUE(dlg.IsWindowVisible());
+        });
+        const std::vector<ShownMessageBox> shown = ShownMessageBoxes();
+        StopAnsweringShownMessageBoxes();
+        ScriptMessageBoxes({});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.rfind("Error reading from image data file: ", 0), 0u);
+        EXPECT_TRUE(bSplashUnderBox);
+        EXPECT_TRUE(shown[0].answeredWhenReady);
+        EXPECT_EQ(shown[0].keptAbove, pMain);
+    }
+}
+
+TEST_F(Splash, KeptAboveTheMainWindowOnceThatIsShown) {
+    CFixtureDisk disk;
+    disk.Roll(1, 3).Splash(400, 300);
+    CPictureDecoder::HoldDecodesOf({"Pic01"});
+    std::optional<WindowSystemOwner> splash;
+    const CWnd* pMain = nullptr;
+    // Runs while the first thumbnail's decode is held: the splash is up over the main window.
+    ObservePaintWaits([&] {
+        auto* dlg =
+            AfxGetApp() != nullptr ? static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd) : nullptr;
+        if (dlg == nullptr || dlg->m_hWnd == nullptr || splash.has_value())
+            return;
+        if (Peer(*dlg).m_splash.GetSafeHwnd() != nullptr)
+            splash = TestWindowSystemOwner(&Peer(*dlg).m_splash);
+        pMain = dlg;
+        CPictureDecoder::ReleaseDecodesOf("Pic01");
+    });
+    RunProgram(disk, [](CViewerDlg& dlg) { dlg.UpdateWindow(); });
+    ObservePaintWaits({});
+    CPictureDecoder::HoldDecodesOf({});
+    ASSERT_TRUE(splash.has_value()) << "no splash while the first thumbnail decoded";
+    EXPECT_EQ(splash->keptAbove, pMain);
+    EXPECT_TRUE(splash->dialog);
+    EXPECT_FALSE(splash->modal);
+}
+
+TEST_F(AboutBox, StaysTheMainWindowsModalDialogWhenTheMainWindowIsActivated) {
+    CFixtureDisk disk;
+    disk.Roll(1, 2);
+    RunViewer(disk, [](CViewerDlg& dlg) {
+        CAboutDlg about(&dlg);
+        PostTestAction([&] {
+            for (const char* when : {"shown", "after the main window was activated"}) {
+                const WindowSystemOwner owner = TestWindowSystemOwner(&about);
+                EXPECT_EQ(owner.keptAbove, &dlg) << when;
+                EXPECT_TRUE(owner.dialog) << when;
+                EXPECT_TRUE(owner.modal) << when;
+                EXPECT_TRUE(owner.keptAboveBlocked) << when;
+                dlg.BringWindowToTop();
+            }
+            about.EndDialog(IDOK);
+        });
+        EXPECT_EQ(about.DoModal(), IDOK);
+    });
 }
 
 TEST_F(AboutBox, ShowsCaptionVersionIconAndOkCentredOverTheMainWindow) {
