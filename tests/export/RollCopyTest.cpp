@@ -235,6 +235,30 @@ TEST_F(RollCopyTest, ACopyErrorAsksAndNoStopsWithoutTheDataFile) {
     }
 }
 
+TEST_F(RollCopyTest, ThePleaseWaitWindowIsKeptAboveTheMainWindowWhileTheCopyAsks) {
+    CFixtureDisk disk;
+    MakeDisk(disk);
+    CTempFolder out;
+    out.MakeFolder("Roll5/LoRes/Pic01.jpg");
+    ScriptFileDialogs({out.Path()});
+    ScriptMessageBoxes({IDOK, IDNO});
+    CViewerDlg* pMain = nullptr;
+    std::optional<WindowSystemOwner> progress;
+    ObserveMessageBoxes([&](const MessageBoxCall&) {
+        if (pMain != nullptr && Peer(*pMain).m_pCopyProgress != nullptr)
+            progress = TestWindowSystemOwner(Peer(*pMain).m_pCopyProgress);
+    });
+    Run(disk, [&](CViewerDlg& dlg) {
+        pMain = &dlg;
+        ClickButton(dlg, IDC_COPY);
+    });
+    ObserveMessageBoxes({});
+    ASSERT_TRUE(progress.has_value()) << "no question while the window was up";
+    EXPECT_EQ(progress->keptAbove, pMain);
+    EXPECT_TRUE(progress->dialog);
+    EXPECT_FALSE(progress->modal);
+}
+
 TEST_F(RollCopyTest, ReadOnlyFilesArriveWritableAndReadOnlyTargetsAreReplaced) {
     CFixtureDisk disk;
     MakeDisk(disk);
