@@ -129,7 +129,7 @@ void AnswerShownMessageBoxesWhen(std::function<bool()> ready) {
 }
 
 void StopAnsweringShownMessageBoxes() {
-    answering() = Answering{};
+    answering().ready = nullptr;
 }
 
 const std::vector<ShownMessageBox>& ShownMessageBoxes() {

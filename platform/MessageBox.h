@@ -38,7 +38,8 @@ void ObserveMessageBoxes(std::function<void(const MessageBoxCall&)> observer);
 // as each box is about to show, then every few milliseconds while the box's own loop runs (it
 // may act on the windows meanwhile); the box is answered with its first button as soon as it
 // holds then, or after five seconds at the latest. Each box shown is recorded with the window
-// the window system keeps it above (null: none) as it is answered.
+// the window system keeps it above (null: none) as it is answered; the record stays after
+// answering stops, until it starts again.
 struct ShownMessageBox {
     std::string text;
     const CWnd* keptAbove = nullptr;

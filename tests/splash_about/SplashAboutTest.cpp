@@ -301,9 +301,9 @@ TEST_F(Splash, ADataFileThatCannotBeReadIsReportedAboveTheMainWindowWhileTheSpla
             pMain = &dlg;
             EXPECT_TRUE(dlg.IsWindowVisible());
         });
-        const std::vector<ShownMessageBox> shown = ShownMessageBoxes();
         StopAnsweringShownMessageBoxes();
         ScriptMessageBoxes({});
+        const std::vector<ShownMessageBox>& shown = ShownMessageBoxes();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text.rfind("Error reading from image data file: ", 0), 0u);
         EXPECT_TRUE(bSplashUnderBox);
