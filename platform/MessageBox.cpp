@@ -43,8 +43,6 @@ void AnswerWhenReady(QMessageBox& box, QAbstractButton* first, QTimer& poll) {
     }
     constexpr int kPollMillis = 5;
     constexpr int kLatestMillis = 5000;
-    // Asked once as the box is about to show: the test sees the windows as the box finds them.
-    (void)a.ready();
     auto waited = std::make_shared<QElapsedTimer>();
     waited->start();
     QObject::connect(&poll, &QTimer::timeout, &box, [&box, first, waited] {
@@ -159,6 +157,10 @@ int PlatformMessageBox(const std::string& text, MbIcon icon, MbButtons buttons) 
             s.observer(s.calls.back());
         }
         return s.next < s.answers.size() ? s.answers[s.next++] : defaultAnswer(buttons);
+    }
+    if (answering().ready) {
+        // Asked once before the box is made: the test sees, or arranges, the windows it meets.
+        (void)answering().ready();
     }
     QMessageBox box;
     winsys::KeepAboveCaller(box);

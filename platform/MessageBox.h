@@ -35,7 +35,7 @@ std::vector<std::string> MessageBoxButtonTexts(MbButtons buttons);
 void ObserveMessageBoxes(std::function<void(const MessageBoxCall&)> observer);
 
 // Test seam: while answering, boxes are shown as to a user (not scripted). `ready` is asked once
-// as each box is about to show, then every few milliseconds while the box's own loop runs (it
+// before each box is made, then every few milliseconds while the box's own loop runs (it
 // may act on the windows meanwhile); the box is answered with its first button as soon as it
 // holds then, or after five seconds at the latest. Each box shown is recorded with the window
 // the window system keeps it above (null: none) as it is answered; the record stays after

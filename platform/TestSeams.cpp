@@ -382,6 +382,12 @@ bool TestAccessiblePress(CWnd* c) {
     return true;
 }
 
+void TestActivateWindow(CWnd* w) {
+    if (QWidget* q = IsLive(w) ? W(w) : nullptr; q != nullptr) {
+        QApplication::setActiveWindow(q);
+    }
+}
+
 WindowSystemOwner TestWindowSystemOwner(CWnd* w) {
     WindowSystemOwner owner;
     QWidget* q = IsLive(w) ? W(w) : nullptr;

@@ -91,6 +91,9 @@ void ScriptSystemMenu(UINT_PTR choice);
 void StopScriptingSystemMenu();
 const std::vector<std::vector<std::string>>& RecordedSystemMenus();
 
+// Makes top-level window w the active window at once, as a window manager's activation that has
+// already arrived.
+void TestActivateWindow(CWnd* w);
 // How the window system knows top-level window w: the window it keeps w above (its transient
 // parent; null: none), whether w is a dialog to it (kept above that window by the window
 // manager), whether w is modal, and whether input to the window it is kept above is blocked now.

@@ -279,22 +279,27 @@ TEST_F(Splash, ADataFileThatCannotBeReadIsReportedAboveTheMainWindowWhileTheSpla
         CFixtureDisk disk;
         disk.Roll(1, 3).Splash(400, 300);
         c.make(disk / "Images/ImgData.ini");
-        // The box is shown as to a user over the splash. Inside the box's loop the first
-        // thumbnail drawn closes the splash (or the test does, as it would), and the box is
-        // answered after that.
+        // The box is shown as to a user over the splash, the active window as the window
+        // manager made it. Inside the box's loop the first thumbnail drawn closes the splash
+        // (or the test does, as it would); the box is answered a few turns of its loop later,
+        // once everything the closing left to the loop has run.
         bool bSplashUnderBox = false;
-        int nCalls = 0;
+        int nCalls = 0, nTurnsClosed = 0;
         StopScriptingMessageBoxes();
         AnswerShownMessageBoxesWhen([&] {
             auto* dlg = static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd);
             const bool bOpen = dlg != nullptr && Peer(*dlg).m_splash.GetSafeHwnd() != nullptr;
             if (nCalls++ == 0) {
                 bSplashUnderBox = bOpen;
+                if (bOpen)
+                    TestActivateWindow(&Peer(*dlg).m_splash);
                 return false;
             }
             if (bOpen)
                 dlg->CloseSplash();
-            return !bOpen;
+            else
+                ++nTurnsClosed;
+            return nTurnsClosed >= 3;
         });
         const CWnd* pMain = nullptr;
         RunProgram(disk, [&](CViewerDlg& dlg) {
