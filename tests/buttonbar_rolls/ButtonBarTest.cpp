@@ -93,16 +93,20 @@ TEST_F(ButtonBar, RollLabelsOneDigitFurtherRightCurrentRollInRed) {
     });
 }
 
-TEST_F(ButtonBar, HelpButtonIsBlackWithoutAHelpFile) {
+TEST_F(ButtonBar, HelpButtonIsPutAwayAndBlackWithoutAHelpFile) {
     CFixtureDisk disk;
     disk.Roll(1, 1);
     Run(disk, [](CViewerDlg& dlg) {
-        ASSERT_FALSE(Peer(dlg).m_bHelpFile);
+        Peer(dlg).m_bHelpFile = false;
+        dlg.SetViewModeButtons(ViewMode::Grid);
+        dlg.UpdateWindow();
         CWnd* help = dlg.GetDlgItem(IDC_HELP_BUTTON);
-        EXPECT_TRUE(help->IsWindowVisible());
+        EXPECT_FALSE(help->IsWindowVisible());
         EXPECT_TRUE(ButtonAllBlack(help));
         EXPECT_EQ(Tip(dlg, IDC_HELP_BUTTON), "Help");
         Peer(dlg).m_bHelpFile = true;
+        dlg.SetViewModeButtons(ViewMode::Grid);
+        EXPECT_TRUE(help->IsWindowVisible());
         dlg.DrawButton(IDC_HELP_BUTTON, FALSE, nullptr);
         const ButtonComparison drawn = CompareButton(help, IDB_HELP);
         EXPECT_EQ(drawn.nDifferent, 0);
@@ -192,9 +196,10 @@ TEST_F(ButtonBar, ViewModeButtonsAndTheirTips) {
                 const bool bEnlargedOnly =
                     std::find(std::begin(kEnlargedIds), std::end(kEnlargedIds), id) !=
                     std::end(kEnlargedIds);
-                EXPECT_EQ(dlg.GetDlgItem(id)->IsWindowVisible() != FALSE,
-                          !bEnlargedOnly || step.mode == ViewMode::Enlarged)
-                    << id;
+                // Help is there only with a help file to open.
+                const bool bShown = (!bEnlargedOnly || step.mode == ViewMode::Enlarged) &&
+                                    (id != IDC_HELP_BUTTON || Peer(dlg).m_bHelpFile);
+                EXPECT_EQ(dlg.GetDlgItem(id)->IsWindowVisible() != FALSE, bShown) << id;
             }
             EXPECT_EQ(Tip(dlg, IDC_VIEW), step.view);
             EXPECT_EQ(Tip(dlg, IDC_SAVE_DATA), step.saveData);
