@@ -42,7 +42,7 @@ bool HeldForTests(const std::string& path) {
                        [&](const std::string& f) { return SeamMatches(path, f); });
 }
 
-void DelayForTests(const std::string& path) {
+void DelayForTests(const std::string& path, const std::atomic<bool>* abandoned = nullptr) {
     int ms = 0;
     {
         std::unique_lock lock(g_delayLock);
@@ -52,7 +52,9 @@ void DelayForTests(const std::string& path) {
             g_delayedPaths.push_back(path);
         }
         // Never for good: a test whose window never asks for the release fails instead of hanging.
-        g_released.wait_for(lock, std::chrono::seconds(5), [&] { return !HeldForTests(path); });
+        g_released.wait_for(lock, std::chrono::seconds(5), [&] {
+            return !HeldForTests(path) || (abandoned != nullptr && abandoned->load());
+        });
     }
     if (ms > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -61,6 +63,65 @@ void DelayForTests(const std::string& path) {
 
 std::span<const std::uint8_t> BytesOf(const CFileBytes* bytes) {
     return bytes != nullptr ? bytes->View() : std::span<const std::uint8_t>{};
+}
+
+// A start file's full-size decode on a worker of its own, from the bytes its reader read, while
+// `wanted` runs here; the picture takes the result.
+bool LoadWhileWanted(CPicture& picture, bool trueColor, const LOGPALETTE256* palette,
+                     const std::shared_ptr<CDiscReader::CRead>& read,
+                     const std::function<bool()>& wanted) {
+    struct Decode {
+        CPicture decoded;
+        std::unique_ptr<LOGPALETTE256> pPalette;
+        std::atomic<bool> bAbandoned{false};
+        std::mutex lock;
+        std::condition_variable ended;
+        bool bDone = false;
+    };
+    auto decode = std::make_shared<Decode>();
+    decode->decoded.m_strFile = picture.m_strFile;
+    decode->decoded.CopyViewState(picture, false);
+    if (palette != nullptr) {
+        decode->pPalette = std::make_unique<LOGPALETTE256>(*palette);
+    }
+    {
+        CWorkerPool pool(1);
+        pool.Start([decode, read, trueColor] {
+            const std::unique_ptr<CFileBytes> bytes = read->Take();
+            if (bytes != nullptr && !decode->bAbandoned.load(std::memory_order_acquire)) {
+                DelayForTests(decode->decoded.m_strFile, &decode->bAbandoned);
+                decode->decoded.Load(true, trueColor, decode->pPalette.get(),
+                                     SDecodeWait{true, &decode->bAbandoned}, bytes->View());
+            }
+            {
+                std::lock_guard guard(decode->lock);
+                decode->bDone = true;
+            }
+            decode->ended.notify_all();
+        });
+        std::unique_lock guard(decode->lock);
+        while (!decode->ended.wait_for(guard, kPaintInterval, [&] { return decode->bDone; })) {
+            guard.unlock();
+            const bool stillWanted = wanted();
+            guard.lock();
+            if (!stillWanted) {
+                decode->bAbandoned.store(true, std::memory_order_release);
+                read->Drop();
+                CDecodeBudget::Shared().WakeWaiters();
+                { std::lock_guard held(g_delayLock); }
+                g_released.notify_all();
+                break;
+            }
+        }
+        // The worker stops at its decode's next read or row of blocks.
+    }
+    if (decode->bAbandoned.load() || !decode->decoded.m_bLoaded) {
+        // Abandoned, or not read within the bound: shown as a file that does not decode.
+        decode->decoded.m_bLoaded = false;
+        decode->decoded.m_bLoadFailed = true;
+    }
+    picture.TakeImage(decode->decoded);
+    return picture.m_bLoaded;
 }
 
 } // namespace
@@ -151,6 +212,10 @@ struct CPictureDecoder::Job {
         return true;
     }
 };
+
+bool NoEscapeWaiting() {
+    return KeyWaiting(VK_ESCAPE) == FALSE;
+}
 
 int StandInScale(SIZE full, SIZE view, SIZE fitted) {
     if (view.cx <= 0 || view.cy <= 0 || full.cx < 2 * std::int64_t{view.cx} ||
@@ -338,13 +403,17 @@ void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int
 
 bool CPictureDecoder::LoadNow(CPicture& picture, bool fullSize, bool trueColor,
                               const LOGPALETTE256* palette,
-                              std::shared_ptr<CDiscReader::CRead> asked) {
+                              std::shared_ptr<CDiscReader::CRead> asked,
+                              const std::function<bool()>& wanted) {
     const ReadPriority priority = fullSize ? ReadPriority::Shown : ReadPriority::Thumbnail;
     const std::shared_ptr<CDiscReader::CRead> read =
         asked != nullptr && asked->Path() == picture.m_strFile
             ? std::move(asked)
             : CDiscReader::Ask(picture.m_strFile, priority);
     read->Raise(priority);
+    if (wanted) {
+        return LoadWhileWanted(picture, trueColor, palette, read, wanted);
+    }
     const std::unique_ptr<CFileBytes> bytes = read->Take();
     return picture.Load(fullSize, trueColor, palette, {}, BytesOf(bytes.get()));
 }

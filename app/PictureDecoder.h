@@ -23,6 +23,11 @@
 // view's size each way.
 int StandInScale(SIZE full, SIZE view, SIZE fitted);
 
+// The start files' `wanted`: their decode ends as soon as the user presses Escape, which then
+// reaches its window as ever (the splash closes, the main window's exit follows the first
+// thumbnail).
+bool NoEscapeWaiting();
+
 class CPictureDecoder {
 public:
     CPictureDecoder();
@@ -37,9 +42,14 @@ public:
     // Decodes `picture`'s file here and now, at full or the smallest size; its medium's reader
     // reads the file before the thumbnails (full size: before everything) still queued there.
     // `asked`: the read of that file asked for earlier, whose bytes the decode takes.
+    // With `wanted` (a file the start shows: the splash, the logo), the file is decoded only from
+    // the bytes its reader read within the reader's bound, never read by the decode itself, and
+    // on a worker: `wanted` is called here while it runs, and the decode is abandoned (the
+    // picture fails) once it returns false.
     static bool LoadNow(CPicture& picture, bool fullSize, bool trueColor,
                         const LOGPALETTE256* palette,
-                        std::shared_ptr<CDiscReader::CRead> asked = {});
+                        std::shared_ptr<CDiscReader::CRead> asked = {},
+                        const std::function<bool()>& wanted = {});
 
     // Starts the smallest-size decodes of pictures [0, count) that hold no image, in order. A
     // decode already under way for the same file and turn is kept; any other is abandoned.

@@ -43,11 +43,12 @@ BOOL CSplashDlg::OnInitDialog() {
             GetSystemPaletteEntries(0, 256, entries.data());
             m_pPalette = CreateSystemPaletteBlock(entries.data());
             m_bLoaded = CPictureDecoder::LoadNow(m_picture, true, false, m_pPalette.get(),
-                                                 std::move(m_pRead))
+                                                 std::move(m_pRead), NoEscapeWaiting)
                             ? TRUE
                             : FALSE;
         } else {
-            m_bLoaded = CPictureDecoder::LoadNow(m_picture, true, true, nullptr, std::move(m_pRead))
+            m_bLoaded = CPictureDecoder::LoadNow(m_picture, true, true, nullptr, std::move(m_pRead),
+                                                 NoEscapeWaiting)
                             ? TRUE
                             : FALSE;
         }

@@ -140,7 +140,7 @@ BOOL CViewerDlg::OnInitDialog() {
         // A logo that fails to decode is simply not drawn.
         m_logo.m_strFile = strLogo;
         CPictureDecoder::LoadNow(m_logo, true, m_bTrueColorDisplay != FALSE,
-                                 m_pDisplayPalette.get(), std::move(m_pLogoRead));
+                                 m_pDisplayPalette.get(), std::move(m_pLogoRead), NoEscapeWaiting);
     }
 
     m_strHelpFile = HelpFilePath(GetModuleFileName());

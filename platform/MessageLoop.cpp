@@ -191,6 +191,7 @@ namespace {
 void EndHold() {
     --S().holdDepth;
     if (S().holdDepth == 0) {
+        S().keysHeld.clear();
         auto held = std::move(S().held);
         S().held.clear();
         for (auto& [receiver, ev] : held) {
@@ -212,6 +213,18 @@ BOOL GetInputState() {
     S().inputHeld = outer || input;
     EndHold();
     return input ? TRUE : FALSE;
+}
+
+BOOL KeyWaiting(UINT vk) {
+    ++S().holdDepth;
+    const std::size_t before = S().keysHeld.size();
+    const bool outer = S().inputHeld;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const bool found = std::find(S().keysHeld.begin() + static_cast<std::ptrdiff_t>(before),
+                                 S().keysHeld.end(), vk) != S().keysHeld.end();
+    S().inputHeld = outer || S().inputHeld;
+    EndHold();
+    return found ? TRUE : FALSE;
 }
 
 void ProcessPendingPaints() {

@@ -13,6 +13,9 @@ bool PumpMessages(CWnd* wnd, const std::function<void(const MSG&)>& hook);
 
 // True when mouse or keyboard input is waiting.
 BOOL GetInputState();
+// True when a press of key vk waits among the input. Like GetInputState, it dispatches nothing:
+// the input stays queued for the loop, in its order.
+BOOL KeyWaiting(UINT vk);
 
 // Brings what the windows have drawn to the screen while the caller waits for other work: runs
 // the window system's paints and the queued paints of windows that are not painting now. Input,

@@ -103,7 +103,8 @@ struct LoopState {
     std::vector<PumpFrame*> pumps;
     int holdDepth = 0;
     bool inputHeld = false;
-    bool paintsRun = false; // the hold lets the queued paints of windows not painting now run
+    std::vector<UINT> keysHeld; // the keys pressed among the input held
+    bool paintsRun = false;     // the hold lets the queued paints of windows not painting now run
     std::function<void()> paintWaitObserver;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
     CWnd* focus = nullptr;

@@ -136,6 +136,9 @@ bool WndWidget::event(QEvent* e) {
     const bool paintRuns = e->type() == kPaintRequest && S().paintsRun && !IsPainting(m_owner);
     if (S().holdDepth > 0 && IsHeldInHold(e->type()) && !paintRuns) {
         S().inputHeld = S().inputHeld || IsInput(e->type());
+        if (e->type() == QEvent::KeyPress) {
+            S().keysHeld.push_back(KeyToVk(static_cast<QKeyEvent*>(e)->key()));
+        }
         S().held.emplace_back(this, std::unique_ptr<QEvent>(e->clone()));
         e->accept();
         return true;

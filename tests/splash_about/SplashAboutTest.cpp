@@ -2,6 +2,8 @@
 // The splash window and the About box: sizes, texts, closing, and their place in start-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -17,11 +19,14 @@
 #include "imaging/ImageBuffer.h"
 #include "platform/App.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageLoop.h"
 #include "platform/System.h"
 #include "platform/TestSeams.h"
 #include "resources/Bitmaps.h"
 #include "resources/Resources.h"
 #include "support/FixtureDisk.h"
+#include "support/HostileJpeg.h"
+#include "support/ReadLog.h"
 #include "support/TestPictures.h"
 #include "support/ViewerDlgPeer.h"
 #include "support/ViewerRun.h"
@@ -238,6 +243,59 @@ TEST_F(Splash, EscapeClosesItAndTheViewerGoesOn) {
         dlg.UpdateWindow(); // the first thumbnail finds it closed already
         EXPECT_TRUE(dlg.IsWindowVisible());
     });
+}
+
+// The splash's picture decodes on a worker while the start keeps reading Escape: a press ends
+// the decode at once, the splash shows its text, and the key stays queued for its window.
+TEST_F(Splash, EscapeEndsTheDecodeOfItsPictureAndStaysForItsWindow) {
+    CFixtureDisk disk;
+    disk.Splash(400, 300).Picture("other.jpg", 400, 300);
+    LoneSplash other(disk / "other.jpg");
+    ASSERT_TRUE(other.dlg.m_bLoaded);
+    // Held for seconds unless the decode is abandoned.
+    CPictureDecoder::HoldDecodesOf({"splash.jpg"});
+    TestPostKey(&other.dlg, VK_ESCAPE);
+    LoneSplash held(disk / "splash.jpg");
+    CPictureDecoder::HoldDecodesOf({});
+    EXPECT_FALSE(held.dlg.m_bLoaded);
+    EXPECT_TRUE(KeyWaiting(VK_ESCAPE));
+}
+
+// A disc whose splash, logo and thumbnails are headers padded with zeros to 100 MB: the start
+// reads no more of them than their pictures can need, and Escape ends the viewer at the first
+// thumbnail as on any disc.
+TEST_F(Splash, AStartFromZeroPaddedFilesReadsLittleAndEndsAtEscape) {
+    constexpr std::uint64_t kSize = std::uint64_t{100} << 20;
+    CFixtureDisk disk;
+    disk.Roll(1, 3, CFixtureDisk::kLoRes);
+    JpegRecipe recipe;
+    recipe.width = 400;
+    recipe.height = 300;
+    for (const std::string& name : {std::string("splash.jpg"), std::string("logo.jpg"),
+                                    std::string("Images/Roll1/LoRes/Pic01.jpg"),
+                                    std::string("Images/Roll1/LoRes/Pic02.jpg")}) {
+        ASSERT_FALSE(WriteZeroPaddedJpeg(disk / name, recipe, kSize).empty()) << name;
+    }
+    CReadLog log;
+    CCurrentDirectory here(disk.Path());
+    CViewerApp app;
+    bool bEnded = false;
+    PostTestAction([&] {
+        auto* dlg = static_cast<CViewerDlg*>(app.m_pMainWnd);
+        TestPostKey(dlg, VK_ESCAPE);
+        dlg->UpdateWindow();
+        bEnded = !dlg->IsWindowVisible();
+        if (!bEnded) {
+            dlg->EndDialog(IDOK); // the test goes on to report it
+        }
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(bEnded) << "Escape did not end the viewer";
+    std::uint64_t furthest = 0;
+    for (const CReadLog::Read& read : log.Reads()) {
+        furthest = std::max(furthest, read.offset);
+    }
+    EXPECT_LT(furthest, std::uint64_t{4} << 20);
 }
 
 TEST_F(Splash, ClosedBeforeTheMessagesOfAFailedStart) {
