@@ -201,6 +201,10 @@ TEST_F(GridTest, ExitDuringTheFirstGridWaitsForTheThumbnailBeingDrawn) {
             for (const CPicture& p : Peer(dlg).m_pictures) {
                 decoded += p.m_bLoaded ? 1 : 0;
             }
+            if (dlg.IsWindowVisible()) {
+                ADD_FAILURE() << "the exit was not served at the end of the first thumbnail";
+                dlg.EndDialog(IDOK); // instead of waiting for ever
+            }
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(decoded, 1);
