@@ -82,39 +82,55 @@ TEST_F(DiscReadsTest, TheGridReadsOneFileAtATimeInRollOrder) {
 }
 
 TEST_F(DiscReadsTest, TheEnlargedPictureIsReadBeforeQueuedThumbnailsAndNeighbours) {
-    CFixtureDisk disk;
-    disk.Roll(1, 8);
-    Run(disk, [](CViewerDlg& dlg) {
-        ASSERT_TRUE(dlg.LoadRoll(1));
-        Peer(dlg).m_bAllLoaded = FALSE;
-        // Its thumbnail is decoded, its camera turn known: the enlarged view needs its file alone.
-        ASSERT_TRUE(CPictureDecoder::LoadNow(Peer(dlg).m_pictures[4], false,
-                                             Peer(dlg).m_bTrueColorDisplay != FALSE,
-                                             Peer(dlg).m_pDisplayPalette.get()));
-        // The reader is held on the second thumbnail until the picture shown is asked for.
-        CReadLog log("LoRes/Pic02",
-                     [] { return !CDiscReader::QueuedPaths(ReadPriority::Shown).empty(); });
-        dlg.StartThumbnailDecodes();
-        dlg.PrefetchNeighbours(6); // pictures 7 and 5 decoded ahead
-        ASSERT_TRUE(log.WaitForGate());
-        Peer(dlg).m_nCurPicture = 4;
-        dlg.OnView();
-        dlg.UpdateWindow();
-        ASSERT_EQ(Peer(dlg).m_viewPicture.m_strFile,
-                  dlg.HiResPath(Peer(dlg).m_pictures[4].m_strFile));
-        EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoaded);
-        Peer(dlg).m_decoder.WaitForWorkers();
+    struct Case {
+        const char* name;
+        bool slideShow;
+        int prefetchedAround; // its neighbours are decoded ahead
+    };
+    const Case cases[] = {
+        {"the enlarged view", false, 6},
+        // The slide shown was decoded ahead, behind the thumbnails: it goes before them now.
+        {"the slide show, the slide decoded ahead", true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDisk disk;
+        disk.Roll(1, 8);
+        Run(disk, [&c](CViewerDlg& dlg) {
+            ASSERT_TRUE(dlg.LoadRoll(1));
+            Peer(dlg).m_bAllLoaded = FALSE;
+            // Its thumbnail is decoded, its camera turn known: the enlarged view needs its file
+            // alone.
+            ASSERT_TRUE(CPictureDecoder::LoadNow(Peer(dlg).m_pictures[4], false,
+                                                 Peer(dlg).m_bTrueColorDisplay != FALSE,
+                                                 Peer(dlg).m_pDisplayPalette.get()));
+            // The reader is held on the second thumbnail until the picture shown is asked for.
+            CReadLog log("LoRes/Pic02",
+                         [] { return !CDiscReader::QueuedPaths(ReadPriority::Shown).empty(); });
+            dlg.StartThumbnailDecodes();
+            dlg.PrefetchNeighbours(c.prefetchedAround);
+            ASSERT_TRUE(log.WaitForGate());
+            Peer(dlg).m_nCurPicture = 4;
+            Peer(dlg).m_bSlideShow = c.slideShow ? TRUE : FALSE;
+            dlg.OnView();
+            dlg.UpdateWindow();
+            ASSERT_EQ(Peer(dlg).m_viewPicture.m_strFile,
+                      dlg.HiResPath(Peer(dlg).m_pictures[4].m_strFile));
+            EXPECT_TRUE(Peer(dlg).m_viewPicture.m_bLoaded);
+            Peer(dlg).m_decoder.WaitForWorkers();
 
-        // Its file comes next; then the thumbnails queued, then the pictures decoded ahead.
-        const std::vector<std::string> files = FilesReadBy(log, "LoRes/Pic01.jpg");
-        const std::vector<std::string> first = {"LoRes/Pic01.jpg", "LoRes/Pic02.jpg",
-                                                "HiRes/Pic05.jpg", "LoRes/Pic03.jpg"};
-        ASSERT_GE(files.size(), first.size());
-        EXPECT_EQ(std::vector<std::string>(files.begin(), files.begin() + 4), first);
-        const auto thumbnail = [](const std::string& f) { return f.rfind("LoRes/", 0) == 0; };
-        EXPECT_TRUE(std::is_partitioned(files.begin() + 3, files.end(), thumbnail));
-        EXPECT_TRUE(Contains(files, "HiRes/Pic06.jpg")); // the neighbour decoded ahead
-    });
+            // Its file comes next; then the thumbnails queued, then the pictures decoded ahead.
+            const std::vector<std::string> files = FilesReadBy(log, "LoRes/Pic01.jpg");
+            const std::vector<std::string> first = {"LoRes/Pic01.jpg", "LoRes/Pic02.jpg",
+                                                    "HiRes/Pic05.jpg", "LoRes/Pic03.jpg"};
+            ASSERT_GE(files.size(), first.size());
+            EXPECT_EQ(std::vector<std::string>(files.begin(), files.begin() + 4), first);
+            const auto thumbnail = [](const std::string& f) { return f.rfind("LoRes/", 0) == 0; };
+            EXPECT_TRUE(std::is_partitioned(files.begin() + 3, files.end(), thumbnail));
+            EXPECT_TRUE(Contains(files, "HiRes/Pic06.jpg")); // the neighbour decoded ahead
+            Peer(dlg).m_bSlideShow = FALSE;
+        });
+    }
 }
 
 TEST_F(DiscReadsTest, ARollSwitchDropsTheOldRollsUnreadFiles) {

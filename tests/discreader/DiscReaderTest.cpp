@@ -10,8 +10,12 @@
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -229,3 +233,35 @@ TEST_F(DiscReaderTest, PicturesDecodeFromTheBytesReadAsFromTheirFile) {
 }
 
 } // namespace
+
+// Each medium has a reader of its own: files on two file systems are read on two threads, so a
+// slow disc never holds back a file on another medium.
+TEST_F(DiscReaderTest, EachMediumHasAReaderOfItsOwn) {
+    char other[] = "/dev/shm/quillet-medium-XXXXXX";
+    if (::mkdtemp(other) == nullptr) {
+        GTEST_SKIP() << "no second file system to read from";
+    }
+    const std::string there = std::string(other) + "/there.jpg";
+    { std::ofstream(there, std::ios::binary) << std::string(1000, 'x'); }
+    struct stat a {
+    }, b{};
+    const std::string here = Make("here.jpg", 1000);
+    const bool twoMedia =
+        ::stat(here.c_str(), &a) == 0 && ::stat(there.c_str(), &b) == 0 && a.st_dev != b.st_dev;
+    std::vector<CReadLog::Read> reads;
+    if (twoMedia) {
+        CReadLog log;
+        auto first = CDiscReader::Ask(here, ReadPriority::Thumbnail);
+        auto second = CDiscReader::Ask(there, ReadPriority::Thumbnail);
+        EXPECT_TRUE(Holds(first->Take(), here));
+        EXPECT_TRUE(Holds(second->Take(), there));
+        reads = log.Reads();
+    }
+    ::unlink(there.c_str());
+    ::rmdir(other);
+    if (!twoMedia) {
+        GTEST_SKIP() << "the temporary folders lie on one file system";
+    }
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_NE(reads[0].thread, reads[1].thread);
+}

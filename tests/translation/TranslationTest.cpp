@@ -72,6 +72,7 @@ TEST_F(TranslationTest, LanguagesComeFromTheEnvironmentAsTheCLibraryReadsThem) {
         // LANGUAGE is a list of wishes, but a C locale means untranslated whatever it says.
         {"fr:de", nullptr, nullptr, "de_DE.UTF-8", {"fr", "de"}},
         {"fr:de", "C", nullptr, "de_DE.UTF-8", {}},
+        {"de", nullptr, nullptr, "C.UTF-8", {}},
         {"fr", nullptr, nullptr, nullptr, {}},
         {"de_AT:de", nullptr, nullptr, "en_GB.UTF-8", {"de_AT", "de"}},
         // English is the texts as written: the languages after it are never reached.
