@@ -3,7 +3,6 @@
 // --version work without a display.
 #include "app/CommandLine.h"
 
-#include <cctype>
 #include <ostream>
 #include <string_view>
 #include <utility>
@@ -14,12 +13,19 @@
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Translation.h"
+#include "resources/Strings.h"
 
 namespace {
 
 // A text of the command line in the user's language.
 std::string Tr(const char* text) {
     return Translate("CommandLine", text);
+}
+
+// A sentence of the command line in the user's language, with its inserts. Each sentence is
+// translated whole, so that a language orders its words and quotes the inserts in its own way.
+std::string Tr(const char* text, const std::string& insert1, const std::string& insert2 = {}) {
+    return InsertStrings(Tr(text), insert1, insert2);
 }
 
 // The name the program was started by, as command-line programs name themselves.
@@ -36,12 +42,11 @@ CCommandLine Refusal(std::string strError) {
     return cl;
 }
 
-// A user started from the desktop sees no terminal: with a display, the reason shows in a box.
+// A user started from the desktop sees no terminal: with a display, the reason shows in a box,
+// as a sentence of its own.
 void Refuse(const std::string& program, const std::string& reason) {
     if (DisplayNamed() && DisplayAnswers()) {
-        std::string text = reason;
-        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-        ShowStartError(program, text + ".");
+        ShowStartError(program, CapitalizeFirst(reason) + ".");
     }
 }
 
@@ -68,7 +73,7 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (bOptions && arg == "--pick-folder") {
             cl.bPickFolder = true;
         } else if (bOptions && arg.size() > 1 && arg[0] == '-') {
-            return Refusal(Tr("unknown option") + " '" + std::string(arg) + "'");
+            return Refusal(Tr("unknown option '%1'", std::string(arg)));
         } else if (bFolderGiven) {
             return Refusal(Tr("only one folder can be opened"));
         } else {
@@ -94,17 +99,19 @@ int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, st
     }
     switch (cl.action) {
     case CCommandLine::Action::Help:
-        out << Tr("Usage:") << ' ' << name << " [--pick-folder] [FOLDER]\n"
-            << Tr("Shows the rolls of photographs of a photo finisher's disc, or the JPEG pictures "
-                  "of a\n"
-                  "folder. Starts in FOLDER (a mounted disc, a copied roll, any folder of "
-                  "pictures),\n"
-                  "or in the current directory.\n\n"
-                  "      --pick-folder  when no FOLDER is given and the current directory holds "
-                  "no\n"
-                  "                     picture, ask for the folder first\n"
+        // Each paragraph is at most 79 columns wide in every language; FOLDER is named in the
+        // user's language.
+        out << Tr("Usage: %1 [--pick-folder] [FOLDER | PICTURE]", name) << '\n'
+            << Tr("Shows the rolls of photographs of a photo finisher's disc, or the JPEG\n"
+                  "pictures of a folder. Starts in FOLDER (a mounted disc, a copied roll, any\n"
+                  "folder of pictures), or in the current directory; a PICTURE opens its roll\n"
+                  "with the picture enlarged.\n"
+                  "\n"
+                  "      --pick-folder  when no FOLDER is given and the current directory holds\n"
+                  "                     no picture, ask for the folder first\n"
                   "  -h, --help         print this help and exit\n"
-                  "  -V, --version      print the version and exit\n\n"
+                  "  -V, --version      print the version and exit\n"
+                  "\n"
                   "The language of the texts is chosen as usual by the environment variables\n"
                   "LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;\n"
                   "English otherwise), for example: LANG=de_DE.UTF-8 quillet\n")
@@ -116,7 +123,7 @@ int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, st
         out << name << ' ' << QUILLET_VERSION << '\n';
         return 0;
     case CCommandLine::Action::Error:
-        err << name << ": " << cl.strError << '\n' << Tr("Try") << " '" << name << " --help'.\n";
+        err << name << ": " << cl.strError << '\n' << Tr("Try '%1 --help'.", name) << '\n';
         Refuse(strProgram, cl.strError);
         return kStatusCommandLine;
     case CCommandLine::Action::Run:
@@ -133,8 +140,8 @@ int RunCommandLine(CViewerApp& app, int argc, char** argv, std::ostream& out, st
     }
     if (!strStartDir.empty() && !SetCurrentDirectory(strStartDir)) {
         const auto text = SystemErrorText(GetLastError());
-        const std::string reason = Tr("cannot open the folder") + " '" + cl.strFolder + "'" +
-                                   (text ? ": " + *text : std::string());
+        const std::string reason = text ? Tr("cannot open the folder '%1': %2", cl.strFolder, *text)
+                                        : Tr("cannot open the folder '%1'", cl.strFolder);
         err << name << ": " << reason << '\n';
         Refuse(strProgram, reason);
         return kStatusFolder;

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -383,10 +385,36 @@ int GetLastError() {
     return errno;
 }
 
+namespace {
+
+std::atomic<bool> g_systemTextsTranslated{false};
+
+} // namespace
+
+void TranslateSystemTexts(bool translated) {
+    g_systemTextsTranslated = translated;
+}
+
 std::optional<std::string> SystemErrorText(int code) {
-    if (const char* text = ::strerrordesc_np(code))
-        return std::string(text);
-    return std::nullopt;
+    const char* english = ::strerrordesc_np(code);
+    if (english == nullptr) {
+        return std::nullopt;
+    }
+    if (!g_systemTextsTranslated) {
+        return std::string(english);
+    }
+    // The C library's own catalogue under the user's locale; where that locale is not installed,
+    // C.UTF-8, under which the C library still follows LANGUAGE.
+    locale_t locale = ::newlocale(LC_ALL_MASK, "", locale_t{});
+    if (locale == locale_t{}) {
+        locale = ::newlocale(LC_ALL_MASK, "C.UTF-8", locale_t{});
+    }
+    if (locale == locale_t{}) {
+        return std::string(english);
+    }
+    std::string text = ::strerror_l(code, locale);
+    ::freelocale(locale);
+    return text;
 }
 
 namespace {

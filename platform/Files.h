@@ -80,6 +80,10 @@ std::string GetModuleFileName();
 // no value when the system has no text for it.
 int GetLastError();
 std::optional<std::string> SystemErrorText(int code);
+// Whether SystemErrorText speaks the user's language (the C library's catalogue, under the
+// user's locale) or English, as the program's other texts do; loading the program's catalogues
+// sets it.
+void TranslateSystemTexts(bool translated);
 
 // The reads of pictures' files, the disc reader's and the codec's, go through ReadFileAt. A hook
 // set here is called before each of them, on the reading thread, with the file, the offset and

@@ -3,6 +3,8 @@
 // before the window system starts (the command-line help); Qt's own are installed in it.
 #include "platform/Translation.h"
 
+#include "platform/Files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -120,6 +122,7 @@ std::vector<std::string> LoadTranslations(const std::string& folder, const std::
         }
     }
     InstallLoadedTranslations();
+    TranslateSystemTexts(!found.empty());
     return found;
 }
 
@@ -156,4 +159,12 @@ void InstallLoadedTranslations() {
         QCoreApplication::installTranslator(it->get());
     }
     c.installed = true;
+}
+
+std::string CapitalizeFirst(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    if (!s.isEmpty()) {
+        s[0] = s[0].toUpper();
+    }
+    return s.toStdString();
 }

@@ -27,5 +27,8 @@ std::string FindTranslationsFolder(const std::vector<std::string>& folders,
 // `text` from the loaded catalogues under `context`, or `text` itself when none translates it.
 std::string Translate(const char* context, const std::string& text);
 
+// `text` with its first letter in upper case, as a sentence begins in any language.
+std::string CapitalizeFirst(const std::string& text);
+
 // Gives the window system the catalogues loaded before it started; the session calls it.
 void InstallLoadedTranslations();

@@ -79,9 +79,9 @@ std::string LoadString(int id) {
     return it == table().end() ? std::string() : Translate("Strings", it->second);
 }
 
-std::string FormatString(int id, const std::string& insert1, const std::string& insert2) {
+std::string InsertStrings(const std::string& text, const std::string& insert1,
+                          const std::string& insert2) {
     // One pass, so an insert that itself holds "%2" is not expanded again.
-    const std::string text = LoadString(id);
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
@@ -92,6 +92,10 @@ std::string FormatString(int id, const std::string& insert1, const std::string& 
         }
     }
     return out;
+}
+
+std::string FormatString(int id, const std::string& insert1, const std::string& insert2) {
+    return InsertStrings(LoadString(id), insert1, insert2);
 }
 
 int AfxMessageBox(int id, MbIcon icon, MbButtons buttons, const std::string& insert1,

@@ -65,6 +65,10 @@ enum : int {
 
 std::string LoadString(int id);
 
+// `text` with %1 and %2 replaced by the inserts, in one pass.
+std::string InsertStrings(const std::string& text, const std::string& insert1,
+                          const std::string& insert2 = {});
+
 // String `id` with %1 and %2 replaced by the inserts.
 std::string FormatString(int id, const std::string& insert1 = {}, const std::string& insert2 = {});
 

@@ -5,8 +5,8 @@
 set -euo pipefail
 want=(qt6-base-dev libjpeg-dev libexif-dev pkgconf libgl-dev fonts-dejavu-core cmake g++ libgtest-dev
       libbenchmark-dev clang-format clang-tidy desktop-file-utils appstream dpkg-dev file groff-base
-      poppler-utils qt6-l10n-tools qt6-translations-l10n
-      libcups2-dev lintian devscripts librsvg2-bin)
+      poppler-utils qt6-l10n-tools qt6-translations-l10n libc-l10n
+      libcups2-dev lintian devscripts librsvg2-bin libglib2.0-bin)
 if [[ "${1:-test}" == run || "${1:-test}" == disc ]]; then
     want+=(xvfb x11-utils xdotool imagemagick mate-backgrounds locales)
 fi

@@ -173,7 +173,7 @@ Mit dem Kopieren der Dateien fortfahren?</translation>
     </message>
     <message>
         <source>View images from Roll %1</source>
-        <translation>Bilder von Film %1 anzeigen</translation>
+        <translation>Bilder des Films %1 anzeigen</translation>
     </message>
     <message>
         <source>This directory does not exist:
@@ -227,14 +227,14 @@ Mit dem Kopieren der Dateien fortfahren?</translation>
 Choose a folder outside it.</source>
         <translation>Der Ordner „%1“ liegt im Film „%2“, der gerade kopiert wird.
 
-Wählen Sie einen Ordner außerhalb davon.</translation>
+Wählen Sie einen Ordner außerhalb dieses Films.</translation>
     </message>
 </context>
 <context>
     <name>Dialog</name>
     <message>
         <source>A viewer for rolls of photographs</source>
-        <translation>Ein Betrachter für Fotofilme</translation>
+        <translation>Ein Betrachter für Fotos aus dem Fotolabor</translation>
     </message>
 </context>
 <context>
@@ -255,12 +255,52 @@ Wählen Sie einen Ordner außerhalb davon.</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage:</source>
-        <translation>Aufruf:</translation>
+        <source>Usage: %1 [--pick-folder] [FOLDER | PICTURE]</source>
+        <translation>Aufruf: %1 [--pick-folder] [ORDNER | BILD]</translation>
     </message>
     <message>
-        <source>unknown option</source>
-        <translation>unbekannte Option</translation>
+        <source>Shows the rolls of photographs of a photo finisher&apos;s disc, or the JPEG
+pictures of a folder. Starts in FOLDER (a mounted disc, a copied roll, any
+folder of pictures), or in the current directory; a PICTURE opens its roll
+with the picture enlarged.
+
+      --pick-folder  when no FOLDER is given and the current directory holds
+                     no picture, ask for the folder first
+  -h, --help         print this help and exit
+  -V, --version      print the version and exit
+
+The language of the texts is chosen as usual by the environment variables
+LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;
+English otherwise), for example: LANG=de_DE.UTF-8 quillet
+</source>
+        <translation>Zeigt die Filme eines Fotolabors auf CD oder die JPEG-Bilder eines Ordners.
+Beginnt in ORDNER (einer eingehängten CD, einem kopierten Film, einem
+beliebigen Bilderordner) oder im aktuellen Verzeichnis; ein BILD öffnet seinen
+Film und zeigt das Bild vergrößert.
+
+      --pick-folder  wenn kein ORDNER angegeben ist und das aktuelle
+                     Verzeichnis kein Bild enthält, zuerst nach dem Ordner
+                     fragen
+  -h, --help         diese Hilfe ausgeben und beenden
+  -V, --version      die Version ausgeben und beenden
+
+Die Sprache der Texte bestimmen wie üblich die Umgebungsvariablen LANGUAGE,
+LC_ALL, LC_MESSAGES und LANG (Deutsch, Französisch, Spanisch, Italienisch;
+sonst Englisch), zum Beispiel: LANG=de_DE.UTF-8 quillet
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 after a run, 1 when FOLDER cannot be opened, 2 for a wrong
+command line, 3 when there is no display to show the viewer on.
+</source>
+        <translation>Exit-Status: 0 nach einem Lauf, 1, wenn ORDNER nicht geöffnet werden kann,
+2 bei einem falschen Aufruf, 3, wenn es keine Anzeige für den Betrachter
+gibt.
+</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>unbekannte Option „%1“</translation>
     </message>
     <message>
         <source>only one folder can be opened</source>
@@ -271,40 +311,20 @@ Wählen Sie einen Ordner außerhalb davon.</translation>
         <translation>der Ordnername ist leer</translation>
     </message>
     <message>
-        <source>Try</source>
-        <translation>Versuchen Sie</translation>
+        <source>cannot open the folder &apos;%1&apos;: %2</source>
+        <translation>der Ordner „%1“ kann nicht geöffnet werden: %2</translation>
     </message>
     <message>
-        <source>cannot open the folder</source>
-        <translation>kann den Ordner nicht öffnen</translation>
+        <source>cannot open the folder &apos;%1&apos;</source>
+        <translation>der Ordner „%1“ kann nicht geöffnet werden</translation>
     </message>
     <message>
-        <source>Shows the rolls of photographs of a photo finisher&apos;s disc, or the JPEG pictures of a
-folder. Starts in FOLDER (a mounted disc, a copied roll, any folder of pictures),
-or in the current directory.
-
-      --pick-folder  when no FOLDER is given and the current directory holds no
-                     picture, ask for the folder first
-  -h, --help         print this help and exit
-  -V, --version      print the version and exit
-
-The language of the texts is chosen as usual by the environment variables
-LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;
-English otherwise), for example: LANG=de_DE.UTF-8 quillet
-</source>
-        <translation>Zeigt die Filme mit Fotos auf der CD eines Fotolabors oder die JPEG-Bilder eines
-Ordners. Beginnt in FOLDER (eine eingehängte CD, ein kopierter Film, ein beliebiger
-Bilderordner) oder im aktuellen Verzeichnis.
-
-      --pick-folder  wenn kein FOLDER angegeben ist und das aktuelle Verzeichnis kein
-                     Bild enthält, zuerst nach dem Ordner fragen
-  -h, --help         diese Hilfe ausgeben und beenden
-  -V, --version      die Version ausgeben und beenden
-
-Die Sprache der Texte bestimmen wie üblich die Umgebungsvariablen LANGUAGE,
-LC_ALL, LC_MESSAGES und LANG (Deutsch, Französisch, Spanisch, Italienisch;
-sonst Englisch), zum Beispiel: LANG=de_DE.UTF-8 quillet
-</translation>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>Weitere Informationen mit „%1 --help“.</translation>
+    </message>
+    <message>
+        <source>no display: neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>keine Anzeige: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt</translation>
     </message>
     <message>
         <source>no display: the display named by DISPLAY or WAYLAND_DISPLAY does not answer</source>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Enlarge the selected image</source>
-        <translation>Ampliar la imagen seleccionada</translation>
+        <translation>Ver en grande la imagen seleccionada</translation>
     </message>
     <message>
         <source>There are no JPEG images in the current directory.
@@ -75,11 +75,11 @@ La aplicación no se ejecutará sin imágenes que mostrar.</translation>
     </message>
     <message>
         <source>Zoom in</source>
-        <translation>Acercar</translation>
+        <translation>Ampliar</translation>
     </message>
     <message>
         <source>Zoom out</source>
-        <translation>Alejar</translation>
+        <translation>Reducir</translation>
     </message>
     <message>
         <source>Copy all images in the current roll and the viewer to a new location</source>
@@ -205,7 +205,7 @@ Continue copying files?</source>
     </message>
     <message>
         <source>Copying files, please wait...</source>
-        <translation>Copiando archivos, espere por favor...</translation>
+        <translation>Copiando archivos, espere...</translation>
     </message>
     <message>
         <source>Help</source>
@@ -245,7 +245,7 @@ Elija una carpeta fuera de él.</translation>
     </message>
     <message>
         <source>Select the folder of your pictures</source>
-        <translation>Seleccione la carpeta de sus imágenes</translation>
+        <translation>Seleccionar la carpeta de sus imágenes</translation>
     </message>
     <message>
         <source>Open a folder of pictures</source>
@@ -255,12 +255,51 @@ Elija una carpeta fuera de él.</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage:</source>
-        <translation>Uso:</translation>
+        <source>Usage: %1 [--pick-folder] [FOLDER | PICTURE]</source>
+        <translation>Uso: %1 [--pick-folder] [CARPETA | IMAGEN]</translation>
     </message>
     <message>
-        <source>unknown option</source>
-        <translation>opción desconocida</translation>
+        <source>Shows the rolls of photographs of a photo finisher&apos;s disc, or the JPEG
+pictures of a folder. Starts in FOLDER (a mounted disc, a copied roll, any
+folder of pictures), or in the current directory; a PICTURE opens its roll
+with the picture enlarged.
+
+      --pick-folder  when no FOLDER is given and the current directory holds
+                     no picture, ask for the folder first
+  -h, --help         print this help and exit
+  -V, --version      print the version and exit
+
+The language of the texts is chosen as usual by the environment variables
+LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;
+English otherwise), for example: LANG=de_DE.UTF-8 quillet
+</source>
+        <translation>Muestra los carretes de fotos del disco de un laboratorio fotográfico, o las
+imágenes JPEG de una carpeta. Empieza en CARPETA (un disco montado, un
+carrete copiado, cualquier carpeta de imágenes) o en el directorio actual;
+una IMAGEN abre su carrete y se muestra ampliada.
+
+      --pick-folder  si no se indica CARPETA y el directorio actual no
+                     contiene ninguna imagen, pedir primero la carpeta
+  -h, --help         mostrar esta ayuda y salir
+  -V, --version      mostrar la versión y salir
+
+El idioma de los textos se elige como de costumbre con las variables de
+entorno LANGUAGE, LC_ALL, LC_MESSAGES y LANG (alemán, francés, español,
+italiano; inglés en otro caso), por ejemplo: LANG=es_ES.UTF-8 quillet
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 after a run, 1 when FOLDER cannot be opened, 2 for a wrong
+command line, 3 when there is no display to show the viewer on.
+</source>
+        <translation>Estado de salida: 0 tras una ejecución, 1 si no se puede abrir CARPETA, 2 si
+la línea de órdenes es incorrecta, 3 si no hay pantalla donde mostrar el
+visor.
+</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>opción desconocida «%1»</translation>
     </message>
     <message>
         <source>only one folder can be opened</source>
@@ -271,40 +310,20 @@ Elija una carpeta fuera de él.</translation>
         <translation>el nombre de la carpeta está vacío</translation>
     </message>
     <message>
-        <source>Try</source>
-        <translation>Pruebe</translation>
+        <source>cannot open the folder &apos;%1&apos;: %2</source>
+        <translation>no se puede abrir la carpeta «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot open the folder</source>
-        <translation>no se puede abrir la carpeta</translation>
+        <source>cannot open the folder &apos;%1&apos;</source>
+        <translation>no se puede abrir la carpeta «%1»</translation>
     </message>
     <message>
-        <source>Shows the rolls of photographs of a photo finisher&apos;s disc, or the JPEG pictures of a
-folder. Starts in FOLDER (a mounted disc, a copied roll, any folder of pictures),
-or in the current directory.
-
-      --pick-folder  when no FOLDER is given and the current directory holds no
-                     picture, ask for the folder first
-  -h, --help         print this help and exit
-  -V, --version      print the version and exit
-
-The language of the texts is chosen as usual by the environment variables
-LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;
-English otherwise), for example: LANG=de_DE.UTF-8 quillet
-</source>
-        <translation>Muestra los carretes de fotos del disco de un laboratorio fotográfico, o las imágenes
-JPEG de una carpeta. Empieza en FOLDER (un disco montado, un carrete copiado, cualquier
-carpeta de imágenes), o en el directorio actual.
-
-      --pick-folder  si no se indica FOLDER y el directorio actual no contiene
-                     ninguna imagen, pedir primero la carpeta
-  -h, --help         mostrar esta ayuda y salir
-  -V, --version      mostrar la versión y salir
-
-El idioma de los textos se elige como de costumbre con las variables de entorno
-LANGUAGE, LC_ALL, LC_MESSAGES y LANG (alemán, francés, español, italiano;
-inglés en otro caso), por ejemplo: LANG=es_ES.UTF-8 quillet
-</translation>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>Pruebe «%1 --help».</translation>
+    </message>
+    <message>
+        <source>no display: neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>no hay pantalla: no está definida ni DISPLAY ni WAYLAND_DISPLAY</translation>
     </message>
     <message>
         <source>no display: the display named by DISPLAY or WAYLAND_DISPLAY does not answer</source>

@@ -227,7 +227,7 @@ Continuer la copie des fichiers ?</translation>
 Choose a folder outside it.</source>
         <translation>Le dossier « %1 » se trouve dans la pellicule en cours de copie, « %2 ».
 
-Choisissez un dossier situé en dehors.</translation>
+Choisissez un dossier situé en dehors de celle-ci.</translation>
     </message>
 </context>
 <context>
@@ -245,7 +245,7 @@ Choisissez un dossier situé en dehors.</translation>
     </message>
     <message>
         <source>Select the folder of your pictures</source>
-        <translation>Choisissez le dossier de vos images</translation>
+        <translation>Choisir le dossier de vos images</translation>
     </message>
     <message>
         <source>Open a folder of pictures</source>
@@ -255,36 +255,17 @@ Choisissez un dossier situé en dehors.</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage:</source>
-        <translation>Utilisation :</translation>
+        <source>Usage: %1 [--pick-folder] [FOLDER | PICTURE]</source>
+        <translation>Utilisation : %1 [--pick-folder] [DOSSIER | IMAGE]</translation>
     </message>
     <message>
-        <source>unknown option</source>
-        <translation>option inconnue</translation>
-    </message>
-    <message>
-        <source>only one folder can be opened</source>
-        <translation>un seul dossier peut être ouvert</translation>
-    </message>
-    <message>
-        <source>the folder name is empty</source>
-        <translation>le nom du dossier est vide</translation>
-    </message>
-    <message>
-        <source>Try</source>
-        <translation>Essayez</translation>
-    </message>
-    <message>
-        <source>cannot open the folder</source>
-        <translation>impossible d&apos;ouvrir le dossier</translation>
-    </message>
-    <message>
-        <source>Shows the rolls of photographs of a photo finisher&apos;s disc, or the JPEG pictures of a
-folder. Starts in FOLDER (a mounted disc, a copied roll, any folder of pictures),
-or in the current directory.
+        <source>Shows the rolls of photographs of a photo finisher&apos;s disc, or the JPEG
+pictures of a folder. Starts in FOLDER (a mounted disc, a copied roll, any
+folder of pictures), or in the current directory; a PICTURE opens its roll
+with the picture enlarged.
 
-      --pick-folder  when no FOLDER is given and the current directory holds no
-                     picture, ask for the folder first
+      --pick-folder  when no FOLDER is given and the current directory holds
+                     no picture, ask for the folder first
   -h, --help         print this help and exit
   -V, --version      print the version and exit
 
@@ -292,23 +273,61 @@ The language of the texts is chosen as usual by the environment variables
 LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;
 English otherwise), for example: LANG=de_DE.UTF-8 quillet
 </source>
-        <translation>Affiche les pellicules de photos du disque d&apos;un laboratoire photo, ou les images JPEG
-d&apos;un dossier. Démarre dans FOLDER (un disque monté, une pellicule copiée, tout dossier
-d&apos;images), ou dans le dossier actuel.
+        <translation>Affiche les pellicules de photos du disque d&apos;un laboratoire photo, ou les
+images JPEG d&apos;un dossier. Démarre dans DOSSIER (un disque monté, une
+pellicule copiée, n&apos;importe quel dossier d&apos;images) ou dans le dossier
+actuel ; une IMAGE ouvre sa pellicule et s&apos;affiche agrandie.
 
-      --pick-folder  si aucun FOLDER n&apos;est donné et que le dossier actuel ne contient
-                     aucune image, demander d&apos;abord le dossier
+      --pick-folder  si aucun DOSSIER n&apos;est indiqué et que le dossier actuel
+                     ne contient aucune image, demander d&apos;abord le dossier
   -h, --help         afficher cette aide et quitter
   -V, --version      afficher la version et quitter
 
-La langue des textes est choisie comme d&apos;habitude par les variables d&apos;environnement
-LANGUAGE, LC_ALL, LC_MESSAGES et LANG (allemand, français, espagnol, italien ;
-anglais sinon), par exemple : LANG=fr_FR.UTF-8 quillet
+La langue des textes est choisie comme d&apos;habitude par les variables
+d&apos;environnement LANGUAGE, LC_ALL, LC_MESSAGES et LANG (allemand, français,
+espagnol, italien ; anglais sinon), par exemple : LANG=fr_FR.UTF-8 quillet
 </translation>
     </message>
     <message>
+        <source>Exit status: 0 after a run, 1 when FOLDER cannot be opened, 2 for a wrong
+command line, 3 when there is no display to show the viewer on.
+</source>
+        <translation>Code de sortie : 0 après une exécution, 1 si DOSSIER ne peut pas être
+ouvert, 2 pour une ligne de commande erronée, 3 s&apos;il n&apos;y a aucun écran où
+afficher la visionneuse.
+</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>option inconnue « %1 »</translation>
+    </message>
+    <message>
+        <source>only one folder can be opened</source>
+        <translation>on ne peut ouvrir qu&apos;un seul dossier</translation>
+    </message>
+    <message>
+        <source>the folder name is empty</source>
+        <translation>le nom du dossier est vide</translation>
+    </message>
+    <message>
+        <source>cannot open the folder &apos;%1&apos;: %2</source>
+        <translation>impossible d&apos;ouvrir le dossier « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>cannot open the folder &apos;%1&apos;</source>
+        <translation>impossible d&apos;ouvrir le dossier « %1 »</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>Essayez « %1 --help ».</translation>
+    </message>
+    <message>
+        <source>no display: neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>aucun écran : ni DISPLAY ni WAYLAND_DISPLAY n&apos;est défini</translation>
+    </message>
+    <message>
         <source>no display: the display named by DISPLAY or WAYLAND_DISPLAY does not answer</source>
-        <translation>aucun écran : l&apos;affichage désigné par DISPLAY ou WAYLAND_DISPLAY ne répond pas</translation>
+        <translation>aucun écran : l&apos;écran désigné par DISPLAY ou WAYLAND_DISPLAY ne répond pas</translation>
     </message>
 </context>
 </TS>

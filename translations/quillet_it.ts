@@ -43,7 +43,7 @@ L&apos;applicazione non può funzionare senza immagini da visualizzare.</transla
     </message>
     <message>
         <source>Print the selected image or an index print</source>
-        <translation>Stampa l&apos;immagine selezionata o un provino indice</translation>
+        <translation>Stampa l&apos;immagine selezionata o una stampa indice</translation>
     </message>
     <message>
         <source>Save the selected image as a bitmap or JPEG</source>
@@ -225,7 +225,7 @@ Continuare la copia dei file?</translation>
         <source>The folder &quot;%1&quot; lies inside the roll being copied, &quot;%2&quot;.
 
 Choose a folder outside it.</source>
-        <translation>La cartella «%1» si trova all&apos;interno del rullino in copia, «%2».
+        <translation>La cartella «%1» si trova all&apos;interno del rullino che si sta copiando, «%2».
 
 Scegli una cartella al di fuori di esso.</translation>
     </message>
@@ -255,12 +255,51 @@ Scegli una cartella al di fuori di esso.</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage:</source>
-        <translation>Uso:</translation>
+        <source>Usage: %1 [--pick-folder] [FOLDER | PICTURE]</source>
+        <translation>Uso: %1 [--pick-folder] [CARTELLA | IMMAGINE]</translation>
     </message>
     <message>
-        <source>unknown option</source>
-        <translation>opzione sconosciuta</translation>
+        <source>Shows the rolls of photographs of a photo finisher&apos;s disc, or the JPEG
+pictures of a folder. Starts in FOLDER (a mounted disc, a copied roll, any
+folder of pictures), or in the current directory; a PICTURE opens its roll
+with the picture enlarged.
+
+      --pick-folder  when no FOLDER is given and the current directory holds
+                     no picture, ask for the folder first
+  -h, --help         print this help and exit
+  -V, --version      print the version and exit
+
+The language of the texts is chosen as usual by the environment variables
+LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;
+English otherwise), for example: LANG=de_DE.UTF-8 quillet
+</source>
+        <translation>Mostra i rullini di foto del disco di un laboratorio fotografico, o le
+immagini JPEG di una cartella. Parte da CARTELLA (un disco montato, un
+rullino copiato, una cartella di immagini qualsiasi) o dalla cartella
+corrente; un&apos;IMMAGINE apre il suo rullino e viene mostrata ingrandita.
+
+      --pick-folder  se non si indica una CARTELLA e la cartella corrente
+                     non contiene immagini, chiede prima la cartella
+  -h, --help         mostra questo aiuto ed esce
+  -V, --version      mostra la versione ed esce
+
+La lingua dei testi si sceglie come di consueto con le variabili d&apos;ambiente
+LANGUAGE, LC_ALL, LC_MESSAGES e LANG (tedesco, francese, spagnolo, italiano;
+altrimenti inglese), per esempio: LANG=it_IT.UTF-8 quillet
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 after a run, 1 when FOLDER cannot be opened, 2 for a wrong
+command line, 3 when there is no display to show the viewer on.
+</source>
+        <translation>Stato di uscita: 0 dopo un&apos;esecuzione, 1 se non è possibile aprire CARTELLA,
+2 per una riga di comando errata, 3 se non c&apos;è uno schermo su cui mostrare
+il visualizzatore.
+</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>opzione sconosciuta «%1»</translation>
     </message>
     <message>
         <source>only one folder can be opened</source>
@@ -271,40 +310,20 @@ Scegli una cartella al di fuori di esso.</translation>
         <translation>il nome della cartella è vuoto</translation>
     </message>
     <message>
-        <source>Try</source>
-        <translation>Prova</translation>
+        <source>cannot open the folder &apos;%1&apos;: %2</source>
+        <translation>impossibile aprire la cartella «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot open the folder</source>
-        <translation>impossibile aprire la cartella</translation>
+        <source>cannot open the folder &apos;%1&apos;</source>
+        <translation>impossibile aprire la cartella «%1»</translation>
     </message>
     <message>
-        <source>Shows the rolls of photographs of a photo finisher&apos;s disc, or the JPEG pictures of a
-folder. Starts in FOLDER (a mounted disc, a copied roll, any folder of pictures),
-or in the current directory.
-
-      --pick-folder  when no FOLDER is given and the current directory holds no
-                     picture, ask for the folder first
-  -h, --help         print this help and exit
-  -V, --version      print the version and exit
-
-The language of the texts is chosen as usual by the environment variables
-LANGUAGE, LC_ALL, LC_MESSAGES and LANG (German, French, Spanish, Italian;
-English otherwise), for example: LANG=de_DE.UTF-8 quillet
-</source>
-        <translation>Mostra i rullini di foto del disco di un laboratorio fotografico, o le immagini JPEG
-di una cartella. Parte da FOLDER (un disco montato, un rullino copiato, qualsiasi
-cartella di immagini), o dalla cartella corrente.
-
-      --pick-folder  se non è indicata alcuna FOLDER e la cartella corrente non
-                     contiene immagini, chiedere prima la cartella
-  -h, --help         mostra questo aiuto ed esce
-  -V, --version      mostra la versione ed esce
-
-La lingua dei testi si sceglie come di consueto con le variabili d&apos;ambiente
-LANGUAGE, LC_ALL, LC_MESSAGES e LANG (tedesco, francese, spagnolo, italiano;
-altrimenti inglese), per esempio: LANG=it_IT.UTF-8 quillet
-</translation>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>Per ulteriori informazioni, usa «%1 --help».</translation>
+    </message>
+    <message>
+        <source>no display: neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>nessuno schermo: non è impostata né DISPLAY né WAYLAND_DISPLAY</translation>
     </message>
     <message>
         <source>no display: the display named by DISPLAY or WAYLAND_DISPLAY does not answer</source>

@@ -127,7 +127,8 @@ protected:
 TEST_F(CommandLineRun, HelpAndVersionPrintAndEndWithoutAWindow) {
     CFixtureDisk disk;
     EXPECT_EQ(Run(disk.Path(), {"--help"}), 0);
-    EXPECT_EQ(out.str().rfind("Usage: quillet [--pick-folder] [FOLDER]\n", 0), 0u) << out.str();
+    EXPECT_EQ(out.str().rfind("Usage: quillet [--pick-folder] [FOLDER | PICTURE]\n", 0), 0u)
+        << out.str();
     EXPECT_NE(out.str().find("--version"), std::string::npos);
     EXPECT_EQ(err.str(), "");
 

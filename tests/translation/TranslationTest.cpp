@@ -3,11 +3,14 @@
 // window system's own in them, and the English texts wherever a catalogue lacks one.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <libintl.h>
 
 #include "app/AboutDlg.h"
 #include "app/CommandLine.h"
@@ -166,7 +169,7 @@ TEST_F(TranslationTest, ProgramTextsSpeakTheUsersLanguage) {
          "Fehler beim Laden des Bildes: Roll1/IMG_0001.jpg.",
          "Programm beenden",
          "Über " + app + "...",
-         "Ein Betrachter für Fotofilme",
+         "Ein Betrachter für Fotos aus dem Fotolabor",
          "Wieder&herstellen"},
         {{"fr"},
          "Erreur lors du chargement de l'image\u00a0: Roll1/IMG_0001.jpg.",
@@ -247,37 +250,154 @@ TEST_F(TranslationTest, NoCatalogueFolderNeverReadsTheCurrentDirectory) {
     EXPECT_EQ(LoadString(IDS_TIP_EXIT), "Exit the program");
 }
 
+// Runs the command line with one argument under the loaded catalogues; returns the status.
+struct CommandLineResult {
+    int status;
+    std::string out, err;
+};
+CommandLineResult RunWith(const std::string& argument) {
+    CViewerApp app;
+    std::ostringstream out, err;
+    char name[] = "/usr/bin/quillet";
+    std::string arg = argument;
+    char* argv[] = {name, arg.data(), nullptr};
+    const int status = RunCommandLine(app, 2, argv, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Each message is one sentence of its language, with its own quotes around the inserts; the
+// C library's error text is in the same language.
 TEST_F(TranslationTest, CommandLineSpeaksTheUsersLanguage) {
     struct Case {
         std::vector<std::string> languages;
-        std::string usage;
-        std::string refusal;
+        std::string usage, refusal, folderError, folderBox;
     };
     const Case cases[] = {
         {{},
-         "Usage: quillet [--pick-folder] [FOLDER]\nShows the rolls",
-         "quillet: unknown option '--slides'\nTry 'quillet --help'.\n"},
+         "Usage: quillet [--pick-folder] [FOLDER | PICTURE]\nShows the rolls",
+         "quillet: unknown option '--slides'\nTry 'quillet --help'.\n",
+         "quillet: cannot open the folder '/nonexistent/Fotos': No such file or directory\n",
+         "Cannot open the folder '/nonexistent/Fotos': No such file or directory."},
         {{"de"},
-         "Aufruf: quillet [--pick-folder] [FOLDER]\nZeigt die Filme",
-         "quillet: unbekannte Option '--slides'\nVersuchen Sie 'quillet --help'.\n"},
+         "Aufruf: quillet [--pick-folder] [ORDNER | BILD]\nZeigt die Filme",
+         "quillet: unbekannte Option „--slides“\nWeitere Informationen mit „quillet --help“.\n",
+         "quillet: der Ordner „/nonexistent/Fotos“ kann nicht geöffnet werden: Datei oder "
+         "Verzeichnis nicht gefunden\n",
+         "Der Ordner „/nonexistent/Fotos“ kann nicht geöffnet werden: Datei oder Verzeichnis "
+         "nicht gefunden."},
+        {{"fr"},
+         "Utilisation\u00a0: quillet [--pick-folder] [DOSSIER | IMAGE]\nAffiche les pellicules",
+         "quillet: option inconnue «\u00a0--slides\u00a0»\nEssayez «\u00a0quillet --help\u00a0».\n",
+         "quillet: impossible d'ouvrir le dossier «\u00a0/nonexistent/Fotos\u00a0»\u00a0: Aucun "
+         "fichier ou dossier de ce type\n",
+         "Impossible d'ouvrir le dossier «\u00a0/nonexistent/Fotos\u00a0»\u00a0: Aucun fichier ou "
+         "dossier de ce type."},
+        {{"es"},
+         "Uso: quillet [--pick-folder] [CARPETA | IMAGEN]\nMuestra los carretes",
+         "quillet: opción desconocida «--slides»\nPruebe «quillet --help».\n",
+         "quillet: no se puede abrir la carpeta «/nonexistent/Fotos»: No existe el fichero o el "
+         "directorio\n",
+         "No se puede abrir la carpeta «/nonexistent/Fotos»: No existe el fichero o el "
+         "directorio."},
+        {{"it"},
+         "Uso: quillet [--pick-folder] [CARTELLA | IMMAGINE]\nMostra i rullini",
+         "quillet: opzione sconosciuta «--slides»\nPer ulteriori informazioni, usa «quillet "
+         "--help».\n",
+         "quillet: impossibile aprire la cartella «/nonexistent/Fotos»: File o directory non "
+         "esistente\n",
+         "Impossibile aprire la cartella «/nonexistent/Fotos»: File o directory non esistente."},
     };
-    ScriptMessageBoxes({}); // a refusal is also shown in a box
+    // The C library follows LANGUAGE under any locale but C.
+    setenv("LC_ALL", "C.UTF-8", 1);
     for (const Case& c : cases) {
+        const std::string which = testing::PrintToString(c.languages);
+        setenv("LANGUAGE", c.languages.empty() ? "en" : c.languages[0].c_str(), 1);
+        // The C library keeps the texts it translated until it is told its catalogues changed.
+        const std::string domain = textdomain(nullptr);
+        textdomain(domain.c_str());
         LoadTranslations(QUILLET_TRANSLATIONS_BUILT, "quillet", c.languages);
-        for (const char* option : {"--help", "--slides"}) {
-            CViewerApp app;
-            std::ostringstream out, err;
-            char name[] = "/usr/bin/quillet";
-            std::string arg = option;
-            char* argv[] = {name, arg.data(), nullptr};
-            RunCommandLine(app, 2, argv, out, err);
-            if (arg == "--help") {
-                EXPECT_EQ(out.str().rfind(c.usage, 0), 0u) << out.str();
-                EXPECT_NE(out.str().find("LANG="), std::string::npos) << out.str();
-            } else {
-                EXPECT_EQ(err.str(), c.refusal);
+        ScriptMessageBoxes({}); // a refusal is also shown in a box
+        const CommandLineResult help = RunWith("--help");
+        EXPECT_EQ(help.out.rfind(c.usage, 0), 0u) << help.out;
+        EXPECT_EQ(RunWith("--slides").err, c.refusal) << which;
+        const CommandLineResult folder = RunWith("/nonexistent/Fotos");
+        EXPECT_EQ(folder.status, kStatusFolder) << which;
+        EXPECT_EQ(folder.err, c.folderError) << which;
+        ASSERT_EQ(RecordedMessageBoxes().size(), 2u) << which;
+        EXPECT_EQ(RecordedMessageBoxes()[1].text, c.folderBox) << which;
+    }
+}
+
+size_t Columns(const std::string& line) {
+    // UTF-8: every byte but a continuation byte starts a character.
+    return static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    }));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A terminal of 80 columns shows the help unbroken, in every language, and no paragraph of it
+// is left in English.
+TEST_F(TranslationTest, HelpFitsSeventyNineColumnsAndIsTranslatedWhole) {
+    const std::vector<std::string> english = Lines(RunWith("--help").out);
+    for (const char* language : {"", "de", "fr", "es", "it"}) {
+        LoadTranslations(QUILLET_TRANSLATIONS_BUILT, "quillet",
+                         *language != '\0' ? std::vector<std::string>{language}
+                                           : std::vector<std::string>{});
+        const std::vector<std::string> lines = Lines(RunWith("--help").out);
+        ASSERT_GT(lines.size(), 10u) << language;
+        for (const std::string& line : lines) {
+            EXPECT_LE(Columns(line), 79u) << language << ": " << line;
+            if (*language != '\0' && !line.empty()) {
+                EXPECT_EQ(std::find(english.begin(), english.end(), line), english.end())
+                    << language << " left in English: " << line;
             }
         }
+    }
+}
+
+std::string Unescaped(std::string text) {
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, ch] : entities) {
+        for (size_t at = text.find(entity); at != std::string::npos;
+             at = text.find(entity, at + 1)) {
+            text.replace(at, std::strlen(entity), ch);
+        }
+    }
+    return text;
+}
+
+// Every text of every catalogue, whatever part of the program asks for it: the placeholders
+// the program fills in are all there, each once as often as in English.
+TEST_F(TranslationTest, EveryCatalogueTextKeepsItsPlaceholders) {
+    const std::regex message("<source>([^<]*)</source>\\s*<translation[^>]*>([^<]*)</translation>");
+    for (const char* language : {"de", "fr", "es", "it"}) {
+        const std::string catalogue = ReadWholeFile(std::string(QUILLET_TRANSLATIONS_SOURCE) +
+                                                    "/quillet_" + language + ".ts");
+        size_t checked = 0;
+        for (std::sregex_iterator it(catalogue.begin(), catalogue.end(), message), end; it != end;
+             ++it) {
+            const std::string source = Unescaped((*it)[1]);
+            const std::string translated = Unescaped((*it)[2]);
+            if (translated.empty()) {
+                continue; // unfinished: the English text is shown
+            }
+            for (const char* part : {"%1", "%2", "%3"}) {
+                EXPECT_EQ(Count(translated, part), Count(source, part))
+                    << language << ": " << source << " -> " << translated;
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 50u) << language;
     }
 }
 
