@@ -23,10 +23,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUILLET_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own dialogs and buttons speak the user's language only with its catalogues.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # Platform plugins are loaded at run time, so no library link names them: the Wayland one
-# is recommended (X11's comes with the Qt GUI library).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# is recommended (X11's comes with the Qt GUI library). Qt's own dialogs and buttons, and the
+# C library's error texts, speak the user's language only with their catalogues; the program
+# works in English without them, so they are recommended too, as Debian's Qt packages do.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, libc-l10n")
 set(CPACK_GENERATOR DEB)
 include(CPack)

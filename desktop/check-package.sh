@@ -33,8 +33,12 @@ for lib in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets
     done
     ((found)) || fail "Depends lacks a versioned $lib: $depends"
 done
-[[ $depends == *qt6-translations-l10n* ]] || fail "Depends lacks qt6-translations-l10n: $depends"
-[[ $(field Recommends) == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland"
+# Catalogues and the Wayland plugin are recommended: the program runs without them.
+[[ $depends != *qt6-translations-l10n* ]] || fail "Depends holds qt6-translations-l10n: $depends"
+recommends=$(field Recommends)
+for package in qt6-wayland qt6-translations-l10n libc-l10n; do
+    [[ ", $recommends," == *", $package,"* ]] || fail "Recommends lacks $package: $recommends"
+done
 # The long description is whole paragraphs: no list joined with ';', no line past 80 columns.
 description=$(field Description)
 if grep -q '^ *;' <<<"$description"; then
