@@ -9,9 +9,11 @@
 #include "platform/App.h"
 #include "platform/FileDialogs.h"
 #include "platform/Files.h"
+#include "platform/HelpWindow.h"
 #include "platform/Resources.h"
 #include "platform/System.h"
 #include "platform/SystemPalette.h"
+#include "platform/Translation.h"
 #include "resources/Resources.h"
 #include "resources/Strings.h"
 #include "util/PathUtil.h"
@@ -79,12 +81,24 @@ ON_BN_CLICKED(IDC_COPY, &CViewerDlg::OnCopyRoll)
 ON_BN_CLICKED(IDC_PRINT, &CViewerDlg::OnPrint)
 END_MESSAGE_MAP()
 
-std::string CViewerDlg::HelpFilePath(const std::string& strModule) {
-    const size_t slash = strModule.find_last_of('/');
-    const size_t dot = strModule.find_last_of('.');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? strModule.substr(0, dot) : strModule) + ".HLP";
+std::string CViewerDlg::HelpFilePath(const std::string& strModule,
+                                     const std::vector<std::string>& languages) {
+    std::string strFolder, strName;
+    SplitPath(strModule, strFolder, strName);
+    for (const char* under : {"help", QUILLET_HELP_FROM_PROGRAM}) {
+        const std::string strHelp = JoinPath(strFolder, under);
+        if (!PathExists(JoinPath(strHelp, "quillet.html"), false)) {
+            continue;
+        }
+        for (const std::string& language : languages) {
+            const std::string strPage = JoinPath(strHelp, "quillet_" + language + ".html");
+            if (PathExists(strPage, false)) {
+                return strPage;
+            }
+        }
+        return JoinPath(strHelp, "quillet.html");
+    }
+    return {};
 }
 
 BOOL CViewerDlg::OnInitDialog() {
@@ -143,8 +157,10 @@ BOOL CViewerDlg::OnInitDialog() {
                                  m_pDisplayPalette.get(), std::move(m_pLogoRead), NoEscapeWaiting);
     }
 
-    m_strHelpFile = HelpFilePath(GetModuleFileName());
-    m_bHelpFile = PathExists(m_strHelpFile, false);
+    // The viewer's own help in the user's language (a disc's help file was written for another
+    // system's help viewer).
+    m_strHelpFile = HelpFilePath(GetModuleFileName(), LoadedLanguages());
+    m_bHelpFile = !m_strHelpFile.empty();
 
     FindRolls();
     CompactButtonBar();
@@ -246,7 +262,7 @@ void CViewerDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
 
 void CViewerDlg::OnHelp() {
     if (m_bHelpFile) {
-        WinHelp(m_strHelpFile, HELP_CONTENTS, 0);
+        WinHelp(this, m_strHelpFile, HELP_CONTENTS, 0);
     }
 }
 

@@ -69,8 +69,11 @@ public:
     SaveResult SaveAllStates(int nPromptId);
     void OnSaveData();
 
-    // The help file: the executable's path with its extension replaced by ".HLP".
-    static std::string HelpFilePath(const std::string& strModule);
+    // The viewer's help page in the first of `languages` that has one, else the English one:
+    // in the folder "help" beside the executable `strModule` (the build tree), else in the
+    // installed tree's help folder found from it; empty when neither holds the help.
+    static std::string HelpFilePath(const std::string& strModule,
+                                    const std::vector<std::string>& languages);
 
     // Roll buttons: switches to the roll of the button just pressed, after the save question.
     void OnRollButton();

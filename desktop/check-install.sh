@@ -61,7 +61,25 @@ if [[ -s $desktop ]]; then
     "$prefix/bin/${words[0]}" "${words[@]:1}" --help >/dev/null ||
         fail "the installed command refuses the entry's options: $exec_line"
     [[ $(value Icon) == "$id" ]] || fail "Icon is '$(value Icon)', not $id"
-    [[ ";$(value MimeType)" == *';inode/directory;'* ]] || fail "MimeType lacks inode/directory"
+    # Offered when a picture disc or a camera's card goes in, and in "Open With" for a picture;
+    # never the handler of every folder.
+    types=";$(value MimeType)"
+    for type in x-content/image-picturecd x-content/image-dcf image/jpeg; do
+        [[ $types == *";$type;"* ]] || fail "MimeType lacks $type: $types"
+    done
+    [[ $types != *';inode/directory;'* ]] || fail "MimeType claims folders: $types"
+    # The desktop's own look-up (GIO) offers the entry for these types once its cache is made
+    # (and its TryExec command is on the PATH), as it does when a disc or card goes in.
+    if command -v gio >/dev/null && command -v update-desktop-database >/dev/null; then
+        update-desktop-database "$prefix/share/applications"
+        for type in x-content/image-picturecd x-content/image-dcf image/jpeg; do
+            registered=$(PATH=$prefix/bin:$PATH XDG_DATA_DIRS=$prefix/share XDG_DATA_HOME=$root/home \
+                XDG_CONFIG_HOME=$root/home XDG_CONFIG_DIRS=$root/none gio mime "$type" 2>&1 || true)
+            grep -q "^[[:space:]]*$id\.desktop$" <<<"$registered" ||
+                fail "gio mime $type does not offer $id.desktop: $registered"
+        done
+        rm -f "$prefix/share/applications/mimeinfo.cache"
+    fi
 fi
 
 # The metainfo: valid without the network, and launching this desktop entry.
@@ -104,6 +122,7 @@ fi
 # The desktop entry and metainfo speak the same languages.
 for lang in de fr es it; do
     [[ -s $prefix/share/quillet/translations/quillet_$lang.qm ]] || fail "missing catalogue $lang"
+    [[ -s $prefix/share/quillet/help/quillet_$lang.html ]] || fail "missing help page $lang"
     for key in GenericName Comment; do
         grep -q "^$key\[$lang\]=." "$desktop" || fail "the desktop entry lacks $key[$lang]"
     done
@@ -112,8 +131,12 @@ done
 usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$link" --help | head -n 1)
 [[ $usage == "Aufruf: quillet "* ]] || fail "quillet --help under LANG=de_DE.UTF-8 says: $usage"
 
+# The help the Help button shows, where the installed program looks for it from its own folder
+# (without it the button's place stays black).
+[[ -s $prefix/share/quillet/help/quillet.html ]] || fail "missing help page"
+
 # Only the program's own files: no test programs, tools or benchmarks.
-extra=$(cd "$prefix" && find . -type f -o -type l | grep -v -E '^\./(bin/quillet|libexec/quillet/Viewer|share/(applications|metainfo|man|icons|doc)/|share/quillet/translations/quillet_[a-z]+\.qm$)' || true)
+extra=$(cd "$prefix" && find . -type f -o -type l | grep -v -E '^\./(bin/quillet|libexec/quillet/Viewer|share/(applications|metainfo|man|icons|doc)/|share/quillet/translations/quillet_[a-z]+\.qm$|share/quillet/help/quillet(_[a-z]+)?\.html$)' || true)
 [[ -z $extra ]] || fail "unexpected files installed: $extra"
 
 if ((failures)); then

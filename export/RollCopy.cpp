@@ -128,10 +128,17 @@ void CViewerDlg::OnCopyRoll() {
     for (const char* side : {"logo.jpg", "splash.jpg"}) {
         CopyIfPresent(JoinPath(m_strStartDir, side), JoinPath(strDest, side));
     }
-    if (m_bHelpFile) {
+    // The help goes with a program that lies in the start folder, to the same place beside the
+    // copy; an installed program's help stays where it is installed.
+    if (m_bHelpFile && IsInside(m_strHelpFile, m_strStartDir)) {
+        const std::string strHelp = PlainAbsolute(m_strHelpFile);
+        const std::string strStart = PlainAbsolute(m_strStartDir);
+        const std::string strTarget =
+            JoinPath(strDest, strHelp.substr(strStart == "/" ? 1 : strStart.size() + 1));
         std::string strFolder, strName;
-        SplitPath(m_strHelpFile, strFolder, strName);
-        CopyFile(m_strHelpFile, JoinPath(strDest, strName), false);
+        SplitPath(strTarget, strFolder, strName);
+        CreateFolderPath(strFolder);
+        CopyFile(m_strHelpFile, strTarget, false);
     }
 
     const std::string strRollDest = m_nCurRoll > 0 ? JoinPath(strDest, "Roll" + strRoll) : strDest;

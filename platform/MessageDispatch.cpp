@@ -92,6 +92,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             const QPoint p = QCursor::pos();
             hi.MousePos = {p.x(), p.y()};
             SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
+        } else if (wParam == VK_APPS || (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)) {
+            // The keyboard's way to the context menu: at (-1, -1), as the window system says
+            // it, to be opened where the window chooses.
+            SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(this), MAKELPARAM(-1, -1));
         } else if (d.isControl && d.kind == ControlKind::OwnerDrawButton && wParam == VK_SPACE &&
                    !d.spaceDown) {
             // Space presses the button; the click comes with the release, so that a held key
@@ -121,7 +125,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             POINT p{0, 0};
             top->ClientToScreen(&p);
             TrackSystemMenu(top, QPoint(p.x, p.y));
-        } else if (wParam == VK_F1 + 3) {
+        } else if (wParam == VK_F4) {
             TopLevel(this)->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
         }
         return 0;
@@ -137,6 +141,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (d.hasSystemMenu) {
             POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (p.x == -1 && p.y == -1) {
+                // From the keyboard: below the window's top-left corner, as Alt+Space opens it.
+                POINT origin{0, 0};
+                ClientToScreen(&origin);
+                TrackSystemMenu(this, QPoint(origin.x, origin.y));
+                return 0;
+            }
             const QPoint global(p.x, p.y);
             ScreenToClient(&p);
             if (!d.menuExclusion.contains(QPoint(p.x, p.y))) {

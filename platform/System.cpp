@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// System services: metrics, display depth, sleeps, cursors and help, with their test seams.
+// System services: metrics, display depth, sleeps, and cursors, with their test seams.
 #include "platform/System.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QScreen>
 #include <QStyle>
-#include <QUrl>
 #include <chrono>
 #include <thread>
 
@@ -19,8 +17,6 @@ struct SystemState {
     int forcedDepth = 0;
     bool instantSleep = false;
     std::vector<UINT> sleeps;
-    bool scriptedHelp = false;
-    std::vector<std::string> helpFiles;
 };
 SystemState& St() {
     static SystemState s;
@@ -106,16 +102,6 @@ void SetCrossHairCursor(CWnd* wnd) {
     }
 }
 
-BOOL WinHelp(const std::string& helpFile, UINT, UINT_PTR) {
-    if (St().scriptedHelp) {
-        St().helpFiles.push_back(helpFile);
-        return TRUE;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(helpFile.c_str())))
-               ? TRUE
-               : FALSE;
-}
-
 QRect winsys::WorkArea() {
     QRect screen, avail;
     ScreenAreas(screen, avail);
@@ -146,11 +132,4 @@ void SetInstantSleep(bool instant) {
 }
 const std::vector<UINT>& RecordedSleeps() {
     return St().sleeps;
-}
-void ScriptHelpOpener(bool scripted) {
-    St().scriptedHelp = scripted;
-    St().helpFiles.clear();
-}
-const std::vector<std::string>& RecordedHelpFiles() {
-    return St().helpFiles;
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// System services: metrics, display depth, sleeps, cursors and the help file, and seams for
-// tests.
+// System services: metrics, display depth, sleeps and cursors, and seams for tests.
 
 #include <string>
 #include <vector>
@@ -46,10 +45,6 @@ public:
 // The cross-hair cursor over wnd until the next mouse move resets it.
 void SetCrossHairCursor(CWnd* wnd);
 
-// Opens a help file with the desktop's opener.
-enum : UINT { HELP_CONTENTS = 3 };
-BOOL WinHelp(const std::string& helpFile, UINT command, UINT_PTR data);
-
 // Test seams.
 void ForceScreenSize(int width, int height); // 0, 0: the real screen
 void ForceDisplayDepth(int bitsPerPixel);    // 0: the real depth
@@ -60,5 +55,3 @@ void ForceMaximisedWindowRect(int x, int y, int width, int height);
 // RecordedSleeps, which every SetInstantSleep starts afresh.
 void SetInstantSleep(bool instant);
 const std::vector<UINT>& RecordedSleeps();
-void ScriptHelpOpener(bool scripted); // while scripted, WinHelp only records the file
-const std::vector<std::string>& RecordedHelpFiles();

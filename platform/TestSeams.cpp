@@ -179,9 +179,9 @@ int QtKeyOf(UINT vk) {
     int key = 0;
     for (int k : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Space), int(Qt::Key_Up),
                   int(Qt::Key_Down), int(Qt::Key_Left), int(Qt::Key_Right), int(Qt::Key_F1),
-                  int(Qt::Key_F4), int(Qt::Key_F5), int(Qt::Key_Tab), int(Qt::Key_PageUp),
-                  int(Qt::Key_PageDown), int(Qt::Key_Home), int(Qt::Key_End), int(Qt::Key_Plus),
-                  int(Qt::Key_Minus)}) {
+                  int(Qt::Key_F4), int(Qt::Key_F5), int(Qt::Key_F10), int(Qt::Key_Menu),
+                  int(Qt::Key_Tab), int(Qt::Key_PageUp), int(Qt::Key_PageDown), int(Qt::Key_Home),
+                  int(Qt::Key_End), int(Qt::Key_Plus), int(Qt::Key_Minus)}) {
         if (KeyToVk(k) == vk) {
             key = k;
         }

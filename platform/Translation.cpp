@@ -19,6 +19,7 @@ namespace {
 struct Catalogues {
     std::vector<std::unique_ptr<QTranslator>> program;
     std::vector<std::unique_ptr<QTranslator>> qt;
+    std::vector<std::string> languages; // those with a program catalogue, most wanted first
     bool installed = false;
 };
 Catalogues& C() {
@@ -123,7 +124,12 @@ std::vector<std::string> LoadTranslations(const std::string& folder, const std::
     }
     InstallLoadedTranslations();
     TranslateSystemTexts(!found.empty());
+    c.languages = found;
     return found;
+}
+
+std::vector<std::string> LoadedLanguages() {
+    return C().languages;
 }
 
 std::string FindTranslationsFolder(const std::vector<std::string>& folders,

@@ -20,6 +20,9 @@ std::vector<std::string> UserLanguages();
 std::vector<std::string> LoadTranslations(const std::string& folder, const std::string& name,
                                           const std::vector<std::string>& languages);
 
+// The languages whose program catalogue LoadTranslations loaded, most wanted first.
+std::vector<std::string> LoadedLanguages();
+
 // The first of `folders` that holds a program catalogue named `name_*.qm`; empty when none does.
 std::string FindTranslationsFolder(const std::vector<std::string>& folders,
                                    const std::string& name);

@@ -108,8 +108,11 @@ enum : UINT {
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
+    VK_APPS = 0x5D, // the Menu key
     VK_F1 = 0x70,
+    VK_F4 = 0x73,
     VK_F5 = 0x74,
+    VK_F10 = 0x79,
     VK_OEM_PLUS = 0xBB,
     VK_OEM_MINUS = 0xBD,
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tests of the viewer's start and end: the rolls found, the first screen, 8-bit displays,
-// maximise and help.
+// Tests of the viewer's start and end: the rolls found, the first screen, 8-bit displays and
+// maximise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,40 +274,6 @@ TEST_F(Startup, AsksForTheMaximisedWindowAndLaysOutFromTheRectangleItIsGiven) {
         });
         EXPECT_EQ(result, IDCANCEL) << area.top;
     }
-}
-
-TEST(HelpFile, ExtensionReplacedOrAppended) {
-    const struct {
-        const char* module;
-        const char* help;
-    } cases[] = {
-        {"/opt/q/Viewer", "/opt/q/Viewer.HLP"},
-        {"/opt/q/Viewer.exe", "/opt/q/Viewer.HLP"},
-        {"/opt/q.d/Viewer", "/opt/q.d/Viewer.HLP"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CViewerDlg::HelpFilePath(c.module), c.help) << c.module;
-    }
-}
-
-TEST_F(Startup, HelpOpensTheHelpFileOnlyWhenItExists) {
-    CFixtureDisk disk;
-    disk.Roll(1, 1);
-    ScriptHelpOpener(true);
-    const INT_PTR result = RunViewer(disk, [&](CViewerDlg& dlg) {
-        EXPECT_FALSE(Peer(dlg).m_bHelpFile); // no help file beside the test program
-        TestClick(dlg.GetDlgItem(IDC_HELP_BUTTON), {3, 3});
-        TestKey(&dlg, VK_F1);
-        EXPECT_TRUE(RecordedHelpFiles().empty());
-        Peer(dlg).m_bHelpFile = true;
-        TestKey(&dlg, VK_F1);
-        TestClick(dlg.GetDlgItem(IDC_HELP_BUTTON), {3, 3});
-        ASSERT_EQ(RecordedHelpFiles().size(), 2u);
-        EXPECT_EQ(RecordedHelpFiles()[0], CViewerDlg::HelpFilePath(GetModuleFileName()));
-        dlg.EndDialog(IDCANCEL);
-    });
-    EXPECT_EQ(result, IDCANCEL);
-    ScriptHelpOpener(false);
 }
 
 // The start files asked for before the program moved to the folder it starts in are not that
