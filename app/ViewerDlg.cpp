@@ -91,7 +91,7 @@ std::string CViewerDlg::HelpFilePath(const std::string& strModule,
             continue;
         }
         for (const std::string& language : languages) {
-            const std::string strPage = JoinPath(strHelp, "quillet_" + language + ".html");
+            std::string strPage = JoinPath(strHelp, "quillet_" + language + ".html");
             if (PathExists(strPage, false)) {
                 return strPage;
             }
