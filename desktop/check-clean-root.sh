@@ -64,7 +64,8 @@ mmdebstrap --variant=apt --quiet \
     --customize-hook='chroot "$1" env -u APT_CONFIG DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
         -o APT::Install-Recommends=true /tmp/'"$(basename "$deb")"' >/dev/null' \
     --customize-hook='echo "installed: $(chroot "$1" dpkg-query -W -f "\${Package} \${Version}" quillet)"' \
-    --customize-hook='chroot "$1" dpkg-query -W -f "\${Package} \${Version}\n" qt6-wayland' \
+    --customize-hook='chroot "$1" dpkg-query -W -f "\${Package} \${Version}\n" qt6-wayland \
+        qt6-translations-l10n libc-l10n' \
     --customize-hook='chroot "$1" sh -c "ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"' \
     --customize-hook='echo "\$ quillet --version"; chroot "$1" quillet --version' \
     --customize-hook='echo "\$ quillet --help"; chroot "$1" quillet --help' \
