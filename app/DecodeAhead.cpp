@@ -199,8 +199,10 @@ CPicture* CViewerDlg::PrepareStandIn(int i, BOOL bForce, CPicture& thumbnail) {
         standIn->m_nPanX = picture.m_nEnlargedPanX;
         standIn->m_nPanY = picture.m_nEnlargedPanY;
     } else {
-        standIn->m_nPanX = static_cast<std::int32_t>(picture.m_nPanX * thumbnailScale);
-        standIn->m_nPanY = static_cast<std::int32_t>(picture.m_nPanY * thumbnailScale);
+        SViewGeometry scaled = picture.Geometry();
+        scaled.ScalePan(thumbnailScale);
+        standIn->m_nPanX = scaled.panX;
+        standIn->m_nPanY = scaled.panY;
     }
     m_bStandIn = TRUE;
     return standIn;

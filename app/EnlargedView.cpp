@@ -9,8 +9,6 @@
 #include "resources/Strings.h"
 #include "util/PathUtil.h"
 
-#include <utility>
-
 namespace {
 
 constexpr int kFrameBand = 8;
@@ -27,26 +25,7 @@ void CViewerDlg::ComputePictureRect() {
 }
 
 CRect CViewerDlg::FitPictureRect(int w, int h) const {
-    CRect bounds = m_rcView;
-    InflateRect(&bounds, -kViewInset, -kViewInset);
-    // Fitted as if turned a quarter when the area and the picture lie the same way, so that a
-    // later quarter turn keeps the picture's scale.
-    const bool swapped = (bounds.Width() > bounds.Height()) == (w > h);
-    if (swapped) {
-        std::swap(w, h);
-    }
-    const CRect fit = CPicture::AspectFit(CRect(0, 0, bounds.Width(), bounds.Height()), SIZE{w, h});
-    int fw = fit.Width(), fh = fit.Height();
-    if (w < fw && h < fh) {
-        fw = w; // small pictures are never enlarged
-        fh = h;
-    }
-    if (swapped) {
-        std::swap(fw, fh);
-    }
-    const int left = m_rcView.left + (m_rcView.Width() - fw) / 2;
-    const int top = m_rcView.top + (m_rcView.Height() - fh) / 2;
-    return CRect(left, top, left + fw, top + fh);
+    return FitEnlarged(m_rcView, kViewInset, SIZE{w, h});
 }
 
 std::string CViewerDlg::HiResPath(const std::string& strPath) const {

@@ -226,25 +226,19 @@ void CViewerDlg::DrawThumbnail(int i, BOOL bSelected) {
     dc.RoundRect(rounded, CPoint(e, e));
 
     const int imageWidth = picture.m_image.Width(), imageHeight = picture.m_image.Height();
-    // Built from the fitted size, so that a picture without image (an empty fit) still sits in
-    // its box.
-    const CRect fit = CPicture::AspectFit(box, SIZE{imageWidth, imageHeight});
-    CRect fitted(box.left, box.top, box.left + fit.Width(), box.top + fit.Height());
-    fitted.OffsetRect((box.Width() - fitted.Width()) / 2, (box.Height() - fitted.Height()) / 2);
+    const CRect fitted = FitCentred(box, SIZE{imageWidth, imageHeight});
 
     // The thumbnail shows the picture's own zoom and pan, scaled down to the box.
     const double scale = imageWidth > 0 ? static_cast<double>(fitted.Width()) / imageWidth : 0.0;
-    const double zoom = picture.m_dZoom;
-    const std::int32_t panX = picture.m_nPanX, panY = picture.m_nPanY;
+    const SViewGeometry own = picture.Geometry();
     if (scale > 0.0) {
-        picture.m_dZoom = zoom * scale;
-        picture.m_nPanX = static_cast<std::int32_t>(panX * scale);
-        picture.m_nPanY = static_cast<std::int32_t>(panY * scale);
+        SViewGeometry shown = own;
+        shown.zoom *= scale;
+        shown.ScalePan(scale);
+        picture.SetGeometry(shown);
     }
     picture.Draw(dc, fitted);
-    picture.m_dZoom = zoom;
-    picture.m_nPanX = panX;
-    picture.m_nPanY = panY;
+    picture.SetGeometry(own);
 
     dc.SelectStockObject(NULL_BRUSH);
     dc.Rectangle(fitted);

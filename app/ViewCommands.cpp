@@ -2,20 +2,10 @@
 // The view commands: switching views, stepping through the roll, turning, zooming, resetting
 // and reloading the current picture.
 
-#include <cmath>
-
 #include "app/ViewColors.h"
 #include "app/ViewerDlg.h"
 #include "platform/System.h"
 #include "resources/Resources.h"
-
-namespace {
-
-constexpr double kZoomInFactor = 1.2;
-constexpr double kZoomOutFactor = 0.8333333333333334;
-constexpr double kMinZoomForZoomOut = 1.01;
-
-} // namespace
 
 void CViewerDlg::OnView() {
     if (m_nViewMode != ViewMode::Grid) {
@@ -146,32 +136,25 @@ BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy, const
     bool refused = false;
     if (nTurn != 0 || nZoomStep != 0 || dx != 0 || dy != 0) {
         CWaitCursor wait;
-        const bool changes = HoldsImage(m_viewPicture) &&
-                             (nZoomStep >= 0 || m_viewPicture.m_dZoom > kMinZoomForZoomOut);
+        SViewGeometry view = m_viewPicture.Geometry();
+        const bool changes = HoldsImage(m_viewPicture) && !view.RefusesZoom(nZoomStep);
         if (changes || bMarkUnchanged) {
             m_viewPicture.m_bModified = 1;
         }
         if (HoldsImage(m_viewPicture)) {
             if (nTurn != 0) {
                 m_viewPicture.Turn(nTurn, true);
-                m_rcPicture = CPicture::TurnRect(m_rcPicture);
+                m_rcPicture = TurnQuarter(m_rcPicture);
                 if (hasCurrent) {
                     m_pictures[static_cast<std::size_t>(m_nCurPicture)].Turn(nTurn, true);
                 }
-            } else if (nZoomStep > 0) {
-                m_viewPicture.m_dZoom *= kZoomInFactor;
-                KeepAnchor(pAnchor, kZoomInFactor);
-            } else if (nZoomStep < 0) {
-                if (m_viewPicture.m_dZoom > kMinZoomForZoomOut) {
-                    m_viewPicture.m_dZoom *= kZoomOutFactor;
-                    KeepAnchor(pAnchor, kZoomOutFactor);
-                    m_viewPicture.ClampPan(m_rcPicture);
-                } else {
-                    refused = true;
-                }
+            } else if (nZoomStep != 0) {
+                refused = !view.Zoom(nZoomStep, pAnchor, m_rcPicture);
+                m_viewPicture.SetGeometry(view);
             } else {
-                m_viewPicture.m_nPanX += dx;
-                m_viewPicture.m_nPanY += dy;
+                view.panX += dx;
+                view.panY += dy;
+                m_viewPicture.SetGeometry(view);
             }
         }
     }
@@ -185,20 +168,4 @@ BOOL CViewerDlg::ApplyViewChange(int nTurn, int nZoomStep, int dx, int dy, const
         UpdateWindow();
     }
     return TRUE;
-}
-
-void CViewerDlg::KeepAnchor(const CPoint* pAnchor, double dFactor) {
-    if (pAnchor == nullptr) {
-        return;
-    }
-    // The pan is the picture's shift from the area's centre in screen pixels: a point d from the
-    // centre shows the picture at d - pan, which the zoom scales by dFactor.
-    const double dx = pAnchor->x - (m_rcPicture.left + m_rcPicture.right) / 2.0;
-    const double dy = pAnchor->y - (m_rcPicture.top + m_rcPicture.bottom) / 2.0;
-    // Rounded: cut towards the centre, the point would creep off the pointer step by step.
-    m_viewPicture.m_nPanX =
-        static_cast<std::int32_t>(std::lround(dx - (dx - m_viewPicture.m_nPanX) * dFactor));
-    m_viewPicture.m_nPanY =
-        static_cast<std::int32_t>(std::lround(dy - (dy - m_viewPicture.m_nPanY) * dFactor));
-    m_viewPicture.ClampPan(m_rcPicture);
 }

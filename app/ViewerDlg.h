@@ -315,7 +315,6 @@ private:
     int CellAt(CPoint point) const;
     void GoToPicture(int i);
     void Rotate(int nTurn);
-    void KeepAnchor(const CPoint* pAnchor, double dFactor);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -3,7 +3,6 @@
 // of its enlarged-view image, written to a file or put on the clipboard.
 
 #include "app/ViewerDlg.h"
-#include "imaging/Truncate.h"
 #include "platform/FileDialogs.h"
 #include "platform/System.h"
 #include "resources/Strings.h"
@@ -25,9 +24,10 @@ public:
         const double scaled = rollPicture.m_image.Width() * rollPicture.m_dBaseScale;
         // Without a thumbnail width there is no factor between the two pans: the view keeps its.
         if (scaled != 0.0) {
-            const double f = m_view.m_image.Width() / scaled;
-            m_view.m_nPanX = TruncToInt(rollPicture.m_nPanX * f);
-            m_view.m_nPanY = TruncToInt(rollPicture.m_nPanY * f);
+            SViewGeometry pan = rollPicture.Geometry();
+            pan.ScalePan(m_view.m_image.Width() / scaled);
+            m_view.m_nPanX = pan.panX;
+            m_view.m_nPanY = pan.panY;
         }
     }
     ~CExportView() {

@@ -6,6 +6,7 @@
 
 #include "imaging/ImageBuffer.h"
 #include "imaging/TransformRecord.h"
+#include "imaging/ViewGeometry.h"
 #include "jpeg/DecodeBudget.h"
 #include "platform/GdiTypes.h"
 #include "platform/Palette.h"
@@ -64,11 +65,14 @@ public:
     void ComputeDrawRects(const CRect& dest, CRect& drawn, CRect& source) const;
     void Draw(CDC& dc, const CRect& dest);
     void DrawForPrint(CDC& dc, const CRect& dest);
+    // The view's numbers (image size, scale, zoom, pan) for the view arithmetic, and back.
+    SViewGeometry Geometry() const;
+    void SetGeometry(const SViewGeometry& geometry);
     void ScalePan(const CRect& oldView, const CRect& newView);
     void ClampPan(const CRect& view);
     SIZE ClampPanStep(SIZE step, const CRect& view) const;
-    static CRect AspectFit(const CRect& rect, SIZE size);
-    static CRect TurnRect(const CRect& rect);
+    static CRect AspectFit(const CRect& rect, SIZE size) { return FitInBox(rect, size); }
+    static CRect TurnRect(const CRect& rect) { return TurnQuarter(rect); }
 
     // Export: the picture as drawn on screen into a bitmap of rect's size, read back as a packed
     // DIB (bitmap header, the colour table in 8-bit mode, bottom-up rows padded to 4 bytes);

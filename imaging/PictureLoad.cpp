@@ -150,15 +150,9 @@ bool CPicture::Turn(int angle, bool record) {
         if (record) {
             SetRotation(static_cast<int>((std::int64_t{m_nRotation} + angle) % 360));
         }
-        int panX = m_nPanX;
-        int panY = m_nPanY;
-        if (angle > 0) {
-            m_nPanX = panY;
-            m_nPanY = -panX;
-        } else {
-            m_nPanX = -panY;
-            m_nPanY = panX;
-        }
+        SViewGeometry g = Geometry();
+        g.TurnPan(angle);
+        SetGeometry(g);
     }
     return ok;
 }

@@ -3,7 +3,6 @@
 
 #include "app/ViewColors.h"
 #include "app/ViewerDlg.h"
-#include "imaging/Truncate.h"
 #include "print/PrintJob.h"
 
 #include <algorithm>
@@ -25,9 +24,9 @@ void CViewerDlg::PrintIndex(CDC* pDC) {
     // The sheet copies the view area's shape, turned a quarter when the page is turned to it.
     const bool bTurned = (rcPage.Width() > rcPage.Height()) != (nViewWidth > nViewHeight);
     if (bTurned) {
-        rcPage = CPicture::TurnRect(rcPage);
+        rcPage = TurnQuarter(rcPage);
     }
-    const CRect rcFit = CPicture::AspectFit(rcPage, SIZE{nViewWidth, nViewHeight});
+    const CRect rcFit = FitInBox(rcPage, SIZE{nViewWidth, nViewHeight});
     CRect rcLayout(0, 0, rcFit.Width(), rcFit.Height());
     rcLayout.OffsetRect(rcPage.left + (rcPage.Width() - rcFit.Width()) / 2,
                         rcPage.top + (rcPage.Height() - rcFit.Height()) / 2);
@@ -35,7 +34,7 @@ void CViewerDlg::PrintIndex(CDC* pDC) {
     std::vector<CRect> cells;
     ComputeThumbnailGrid(rcLayout, cells, &nSize, FALSE);
     if (bTurned) {
-        rcPage = CPicture::TurnRect(rcPage);
+        rcPage = TurnQuarter(rcPage);
     }
 
     const auto drawPage = [&] {
@@ -49,9 +48,7 @@ void CViewerDlg::PrintIndex(CDC* pDC) {
             if (!HoldsImage(picture)) {
                 continue; // its cell stays blank
             }
-            const double dZoom = picture.m_dZoom;
-            const std::int32_t nPanX = picture.m_nPanX;
-            const std::int32_t nPanY = picture.m_nPanY;
+            const SViewGeometry own = picture.Geometry();
             const COLORREF crBackground = picture.m_crBackground;
             picture.m_crBackground = kWhite;
 
@@ -63,24 +60,15 @@ void CViewerDlg::PrintIndex(CDC* pDC) {
                 cell = CRect(cell.top - rcLayout.top, nBottom - cell.Width(),
                              cell.bottom - rcLayout.top, nBottom);
             }
-            const int nWidth = picture.m_image.Width();
-            const CRect rcFitted =
-                CPicture::AspectFit(cell, SIZE{nWidth, picture.m_image.Height()});
-            const double dRatio = nWidth > 0 ? static_cast<double>(rcFitted.Width()) / nWidth : 0.0;
-            picture.m_dZoom *= dRatio;
-            picture.m_nPanX = MultiplyPan(picture.m_nPanX, TruncToInt(dRatio));
-            picture.m_nPanY = MultiplyPan(picture.m_nPanY, TruncToInt(dRatio));
-            CRect rc(0, 0, rcFitted.Width(), rcFitted.Height());
-            rc.OffsetRect(cell.left + (cell.Width() - rcFitted.Width()) / 2,
-                          cell.top + (cell.Height() - rcFitted.Height()) / 2);
+            SViewGeometry inCell = picture.Geometry();
+            const CRect rc = inCell.FitCell(cell);
+            picture.SetGeometry(inCell);
             picture.DrawForPrint(*pDC, rc);
 
             if (bTurned) {
                 picture.Turn(-90, false);
             }
-            picture.m_dZoom = dZoom;
-            picture.m_nPanX = nPanX;
-            picture.m_nPanY = nPanY;
+            picture.SetGeometry(own);
             picture.m_crBackground = crBackground;
         }
     };

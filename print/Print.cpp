@@ -3,14 +3,11 @@
 
 #include "app/ViewColors.h"
 #include "app/ViewerDlg.h"
-#include "imaging/Truncate.h"
 #include "platform/Printing.h"
 #include "platform/System.h"
 #include "print/PrintJob.h"
 #include "resources/Strings.h"
 #include "util/PathUtil.h"
-
-#include <cstdint>
 
 void CViewerDlg::OnPrint() {
     if (m_bSlideShow) {
@@ -48,10 +45,7 @@ void CViewerDlg::PrintCurrentPicture(CDC* pDC) {
             picture.CopyViewState(current, true);
         } else {
             picture.m_nRotation = m_viewPicture.m_nRotation;
-            picture.m_dZoom = m_viewPicture.m_dZoom;
-            picture.m_nPanX = m_viewPicture.m_nPanX;
-            picture.m_nPanY = m_viewPicture.m_nPanY;
-            picture.m_dBaseScale = m_viewPicture.m_dBaseScale;
+            picture.SetGeometry(m_viewPicture.Geometry());
             picture.m_transform = m_viewPicture.m_transform;
         }
         if (picture.Load(true, true, nullptr)) {
@@ -63,32 +57,18 @@ void CViewerDlg::PrintCurrentPicture(CDC* pDC) {
     if (!PrepareViewPicture(m_nCurPicture, FALSE, TRUE)) {
         return;
     }
-    const double dZoom = m_viewPicture.m_dZoom;
-    const std::int32_t nPanX = m_viewPicture.m_nPanX;
-    const std::int32_t nPanY = m_viewPicture.m_nPanY;
-    const double dBaseScale = m_viewPicture.m_dBaseScale;
+    const SViewGeometry view = m_viewPicture.Geometry();
     const COLORREF crBackground = m_viewPicture.m_crBackground;
     PrintPictureOnPage(*pDC, m_viewPicture, rcPage);
-    m_viewPicture.m_dZoom = dZoom;
-    m_viewPicture.m_nPanX = nPanX;
-    m_viewPicture.m_nPanY = nPanY;
-    m_viewPicture.m_dBaseScale = dBaseScale;
+    m_viewPicture.SetGeometry(view);
     m_viewPicture.m_crBackground = crBackground;
 }
 
 BOOL CViewerDlg::PrintPictureOnPage(CDC& dc, CPicture& picture, const CRect& rcPage) {
     picture.m_crBackground = kWhite;
-    const int nWidth = picture.m_image.Width();
-    CRect rc = CPicture::AspectFit(rcPage, SIZE{nWidth, picture.m_image.Height()});
-    rc.OffsetRect((rcPage.Width() - rc.Width()) / 2, (rcPage.Height() - rc.Height()) / 2);
-
-    // The pan grows by the whole part of the change of scale only.
-    const double dRatio = nWidth > 0 ? static_cast<double>(rc.Width()) / nWidth : 0.0;
-    const std::int32_t nFactor =
-        picture.m_dBaseScale > 0.0 ? TruncToInt(dRatio / picture.m_dBaseScale) : 0;
-    picture.m_nPanX = MultiplyPan(picture.m_nPanX, nFactor);
-    picture.m_nPanY = MultiplyPan(picture.m_nPanY, nFactor);
-    picture.m_dBaseScale = dRatio;
+    SViewGeometry page = picture.Geometry();
+    const CRect rc = page.FitPage(rcPage);
+    picture.SetGeometry(page);
 
     std::string strFolder, strName;
     SplitPath(picture.m_strFile, strFolder, strName);

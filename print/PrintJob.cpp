@@ -47,9 +47,3 @@ bool PrintOnePage(CDC& dc, const std::string& strDocName, const std::function<vo
     }
     return bPrinted;
 }
-
-std::int32_t MultiplyPan(std::int32_t nPan, std::int32_t nFactor) {
-    const std::int64_t v = std::int64_t{nPan} * nFactor;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}

@@ -14,6 +14,3 @@ class CDC;
 // failed StartDoc nothing else is called on the printer. A printed page whose document the print
 // system refuses shows the printer error for EndDoc. True when the page was printed.
 bool PrintOnePage(CDC& dc, const std::string& strDocName, const std::function<void()>& drawPage);
-
-// A pan offset multiplied by a whole factor, kept in the offsets' range.
-std::int32_t MultiplyPan(std::int32_t nPan, std::int32_t nFactor);

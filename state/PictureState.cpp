@@ -183,13 +183,15 @@ void CPicture::ConvertPan(const CPicture& enlarged, bool toEnlarged) {
         return;
     }
     if (toEnlarged) {
-        double f = scaled / own;
-        m_nEnlargedPanX = TruncToInt(m_nPanX * f);
-        m_nEnlargedPanY = TruncToInt(m_nPanY * f);
+        SViewGeometry g = Geometry();
+        g.ScalePan(scaled / own);
+        m_nEnlargedPanX = g.panX;
+        m_nEnlargedPanY = g.panY;
     } else {
-        double f = own / scaled;
-        m_nPanX = TruncToInt(enlarged.m_nPanX * f);
-        m_nPanY = TruncToInt(enlarged.m_nPanY * f);
+        SViewGeometry g = enlarged.Geometry();
+        g.ScalePan(own / scaled);
+        m_nPanX = g.panX;
+        m_nPanY = g.panY;
     }
 }
 
