@@ -4,6 +4,7 @@
 #include "app/PictureDecoder.h"
 
 #include "platform/MessageLoop.h"
+#include "platform/UiThread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -379,6 +380,7 @@ void CPictureDecoder::Drop(Job& job) {
 }
 
 void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int count) {
+    AssertUiThread("the picture decoder's lists");
     if (!s_bThumbnailsAhead) {
         AbandonThumbnails();
         return;
@@ -419,6 +421,7 @@ bool CPictureDecoder::LoadNow(CPicture& picture, bool fullSize, bool trueColor,
 }
 
 bool CPictureDecoder::TakeThumbnail(int i, CPicture& picture) {
+    AssertUiThread("the picture decoder's lists");
     if (i < 0 || static_cast<std::size_t>(i) >= m_thumbnails.size() || m_thumbnails[i] == nullptr) {
         return false;
     }
@@ -435,6 +438,7 @@ bool CPictureDecoder::TakeThumbnail(int i, CPicture& picture) {
 }
 
 void CPictureDecoder::AbandonThumbnails() {
+    AssertUiThread("the picture decoder's lists");
     for (const std::shared_ptr<Job>& job : m_thumbnails) {
         if (job != nullptr) {
             Drop(*job);
@@ -445,6 +449,7 @@ void CPictureDecoder::AbandonThumbnails() {
 
 void CPictureDecoder::StartFull(const std::string& path, const CPicture& rollPicture, bool ahead,
                                 std::function<void()> notify, int standInScale) {
+    AssertUiThread("the picture decoder's lists");
     const auto held = FindFull(path, rollPicture);
     if (held != m_full.end()) {
         Job& full = **held;
@@ -492,6 +497,7 @@ void CPictureDecoder::MakeRoomForFull(const std::string& path) {
 
 void CPictureDecoder::KeepDecoded(CPicture& decoded, std::int32_t rotation,
                                   const std::string& transform) {
+    AssertUiThread("the picture decoder's lists");
     auto job = std::make_shared<Job>();
     job->path = decoded.m_strFile;
     job->picture.m_strFile = decoded.m_strFile;
@@ -509,6 +515,7 @@ void CPictureDecoder::KeepDecoded(CPicture& decoded, std::int32_t rotation,
 }
 
 CPicture* CPictureDecoder::StandInOf(const std::string& path, const CPicture& rollPicture) {
+    AssertUiThread("the picture decoder's lists");
     const auto it = FindFull(path, rollPicture);
     if (it == m_full.end() || (*it)->standIn == nullptr) {
         return nullptr;
@@ -520,6 +527,7 @@ CPicture* CPictureDecoder::StandInOf(const std::string& path, const CPicture& ro
 }
 
 void CPictureDecoder::KeepFull(const std::vector<std::string>& paths) {
+    AssertUiThread("the picture decoder's lists");
     auto dropped = std::remove_if(m_full.begin(), m_full.end(), [&](const auto& job) {
         if (std::find(paths.begin(), paths.end(), job->path) != paths.end()) {
             return false;
@@ -537,12 +545,14 @@ CPictureDecoder::FindFull(const std::string& path, const CPicture& state) const 
 }
 
 bool CPictureDecoder::HasFull(const std::string& path, const CPicture& rollPicture) const {
+    AssertUiThread("the picture decoder's lists");
     return FindFull(path, rollPicture) != m_full.end();
 }
 
 std::vector<std::uint8_t> CPictureDecoder::FullHead(const std::string& path,
                                                     const CPicture& rollPicture,
                                                     std::size_t count) const {
+    AssertUiThread("the picture decoder's lists");
     const auto it = FindFull(path, rollPicture);
     if (it == m_full.end()) {
         return {};
@@ -552,6 +562,7 @@ std::vector<std::uint8_t> CPictureDecoder::FullHead(const std::string& path,
 }
 
 bool CPictureDecoder::FullReady(const std::string& path, const CPicture& rollPicture) const {
+    AssertUiThread("the picture decoder's lists");
     return std::any_of(m_full.begin(), m_full.end(), [&](const auto& job) {
         std::lock_guard guard(job->lock);
         return job->bDone && !job->bNoRoom && Matches(*job, path, rollPicture);
@@ -560,6 +571,7 @@ bool CPictureDecoder::FullReady(const std::string& path, const CPicture& rollPic
 
 bool CPictureDecoder::TakeFull(const std::string& path, const CPicture& rollPicture,
                                CPicture& view) {
+    AssertUiThread("the picture decoder's lists");
     const auto found = FindFull(path, rollPicture);
     if (found == m_full.end()) {
         return false;
@@ -579,10 +591,12 @@ bool CPictureDecoder::TakeFull(const std::string& path, const CPicture& rollPict
 }
 
 void CPictureDecoder::DropFull() {
+    AssertUiThread("the picture decoder's lists");
     KeepFull({});
 }
 
 bool CPictureDecoder::DropFullOf(const std::string& path, bool onlyUnstarted) {
+    AssertUiThread("the picture decoder's lists");
     auto it = std::find_if(m_full.begin(), m_full.end(), [&](const auto& job) {
         if (job->path != path) {
             return false;
@@ -599,6 +613,7 @@ bool CPictureDecoder::DropFullOf(const std::string& path, bool onlyUnstarted) {
 }
 
 void CPictureDecoder::Shutdown() {
+    AssertUiThread("the picture decoder's lists");
     AbandonThumbnails();
     DropFull();
     m_pool.WaitForDone();

@@ -6,7 +6,8 @@
 // user-interface thread takes the result over, so no worker touches the main window's pictures.
 // The files are read by their medium's reader (platform/DiscReader.h), one at a time: the picture
 // shown first, then the thumbnails in roll order, then the pictures decoded ahead. Dropping a
-// decode drops its file's read.
+// decode drops its file's read. The lists of decodes are the user-interface thread's: each
+// operation on them checks the thread (platform/UiThread.h).
 
 #include "imaging/Picture.h"
 #include "platform/DiscReader.h"

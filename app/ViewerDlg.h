@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/PictureDecoder.h"
+#include "app/RollPictures.h"
 #include "app/SplashDlg.h"
 #include "catalog/RollInfo.h"
 #include "imaging/Picture.h"
@@ -249,7 +250,7 @@ private:
     std::string m_strPictureDir;
     std::string m_strHiResDir;
     std::vector<CRect> m_cellRects;
-    std::vector<CPicture> m_pictures;
+    CRollPictures m_pictures;
     int m_nPictures = 0;
     int m_nCurPicture = 0;
     CPicture m_viewPicture;

@@ -5,11 +5,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace ui_thread_detail {
 
 #ifdef QUILLET_UI_THREAD_CHECK
 std::atomic<bool> g_armed{true};
@@ -17,12 +16,7 @@ std::atomic<bool> g_armed{true};
 std::atomic<bool> g_armed{false};
 #endif
 
-} // namespace
-
-void AssertUiThread(const char* facility) {
-    if (!g_armed.load(std::memory_order_relaxed)) {
-        return;
-    }
+void Check(const char* facility) {
     const QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() == app->thread()) {
         return;
@@ -31,6 +25,8 @@ void AssertUiThread(const char* facility) {
     std::abort();
 }
 
+} // namespace ui_thread_detail
+
 void ArmUiThreadCheck(bool armed) {
-    g_armed.store(armed, std::memory_order_relaxed);
+    ui_thread_detail::g_armed.store(armed, std::memory_order_relaxed);
 }

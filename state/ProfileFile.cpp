@@ -13,6 +13,7 @@
 #include "platform/Drives.h"
 #include "platform/Files.h"
 #include "platform/LocalData.h"
+#include "platform/UiThread.h"
 #include "resources/Strings.h"
 #include "state/ImageDataStore.h"
 #include "state/ProfileFileIo.h"
@@ -154,12 +155,14 @@ bool CProfileFile::IsSectionBoundary(const std::string& line) {
 }
 
 bool CProfileFile::LoadSection(const std::string& roll) {
+    AssertUiThread("the data file");
     if (!equalNoCase(m_strWritePath, m_strReadPath) && ReadSection(roll, m_strWritePath))
         return true;
     return ReadSection(roll, m_strReadPath);
 }
 
 bool CProfileFile::ReadSection(const std::string& roll, const std::string& path) {
+    AssertUiThread("the data file");
     m_strSection.clear();
     m_lines.clear();
     m_changed.clear();
@@ -198,6 +201,7 @@ bool CProfileFile::ReadSection(const std::string& roll, const std::string& path)
 }
 
 std::string CProfileFile::GetValue(const std::string& key) const {
+    AssertUiThread("the data file");
     for (const std::string& line : m_lines) {
         if (startsWithKey(line, key))
             return line.substr(key.size() + 1);
@@ -214,6 +218,7 @@ bool CProfileFile::SetUnchangedValue(const std::string& key, const std::string& 
 }
 
 bool CProfileFile::SetEntry(const std::string& key, const std::string& value, bool newIsChange) {
+    AssertUiThread("the data file");
     // Setting an entry to the line it has already changes nothing, in memory or for the next save.
     const auto line = std::find_if(m_lines.begin(), m_lines.end(),
                                    [&](const std::string& l) { return startsWithKey(l, key); });
@@ -299,6 +304,7 @@ template <typename Merge> bool CProfileFile::RewriteWriteFile(Merge merge) {
 }
 
 bool CProfileFile::SaveSection() {
+    AssertUiThread("the data file");
     if (m_lines.empty())
         return false;
     const bool saved = RewriteWriteFile(
@@ -402,6 +408,7 @@ void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
 }
 
 bool CProfileFile::SaveValue(const std::string& key) {
+    AssertUiThread("the data file");
     const std::string value = GetValue(key);
     if (value.empty())
         return false;
@@ -415,6 +422,7 @@ bool CProfileFile::SaveValue(const std::string& key) {
 }
 
 void CProfileFile::Locate(const std::string& root) {
+    AssertUiThread("the data file");
     const std::string rootData = JoinPath(root, DataFileName());
     m_strWritePath = rootData;
     m_strReadPath.clear();
@@ -471,6 +479,7 @@ bool CProfileFile::SeedLocalCopy(const std::string& source) {
 }
 
 bool CProfileFile::FallBackToLocalCopy() {
+    AssertUiThread("the data file");
     if (m_strLocalPath.empty() || m_strWritePath == m_strLocalPath) {
         return false;
     }
@@ -480,6 +489,7 @@ bool CProfileFile::FallBackToLocalCopy() {
 }
 
 bool CProfileFile::DeleteTemporaryCopy() {
+    AssertUiThread("the data file");
     if (!m_bCopied || m_bWritten || !PathExists(m_strWritePath, false)) {
         return false;
     }

@@ -8,7 +8,8 @@
 //
 // One section at a time is loaded into memory, read and changed there, and merged back into the
 // file, every other line of which stays as it was. Section names and keys compare without regard
-// to letter case. The file is opened and closed inside each operation, never held open.
+// to letter case. The file is opened and closed inside each operation, never held open. Only the
+// user-interface thread uses the viewer's data file: each operation checks (platform/UiThread.h).
 
 #include <set>
 #include <string>
@@ -62,10 +63,10 @@ public:
     // rewritten; false without a message when the key has no value.
     bool SaveValue(const std::string& key);
 
-    // The image data store (state/ImageDataStore.cpp). Points both paths at the data file of the
-    // picture root `root`; where a local copy for that root exists, or on a medium that cannot
-    // be written (a CD-ROM, a read-only mount), at the local copy, seeded once from the root's
-    // data file when that is within the size a read takes.
+    // Where the states are kept (the names: state/ImageDataStore.h). Points both paths at the data
+    // file of the picture root `root`; where a local copy for that root exists, or on a medium that
+    // cannot be written (a CD-ROM, a read-only mount), at the local copy, seeded once from the
+    // root's data file when that is within the size a read takes.
     void Locate(const std::string& root);
     // Turns the write path to the root's local copy, seeding it from the data file, after the
     // medium refused a save. False when there is no local copy to turn to (the write path is

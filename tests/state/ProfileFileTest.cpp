@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/MessageBox.h"
+#include "platform/UiThread.h"
 #include "state/ProfileFile.h"
 #include "state/ProfileFileIo.h"
 
@@ -535,6 +536,9 @@ TEST_F(ProfileFileTest, SaveMergesWithTheFileAsItIsAtSaveTime) {
 TEST_F(ProfileFileTest, ConcurrentSavesKeepEverySection) {
     constexpr int kSavers = 4;
     constexpr int kSaves = 40;
+    // Each thread stands for a viewer of its own, so the one-thread rule of a viewer's data file
+    // is lifted while they run.
+    ArmUiThreadCheck(false);
     std::vector<std::thread> savers;
     for (int roll = 1; roll <= kSavers; ++roll) {
         savers.emplace_back([this, roll] {
@@ -546,8 +550,10 @@ TEST_F(ProfileFileTest, ConcurrentSavesKeepEverySection) {
             }
         });
     }
-    for (std::thread& saver : savers)
+    for (std::thread& saver : savers) {
         saver.join();
+    }
+    ArmUiThreadCheck(true);
     for (int roll = 1; roll <= kSavers; ++roll) {
         CProfileFile profile = Profile();
         ASSERT_TRUE(profile.LoadSection(std::to_string(roll))) << roll;
