@@ -2,6 +2,7 @@
 // Decoding ahead on the worker pool, and the hand-over of the decoded pictures.
 
 #include "app/PictureDecoder.h"
+#include "app/PictureDecoderSeam.h"
 
 #include "platform/MessageLoop.h"
 #include "platform/UiThread.h"
@@ -232,13 +233,13 @@ int StandInScale(SIZE full, SIZE view, SIZE fitted) {
     return 1;
 }
 
-CPictureDecoder::CPictureDecoder() = default;
+CPictureDecoder::CPictureDecoder() : m_pool(CPictureDecoderSeam::s_nWorkers) {}
 
 CPictureDecoder::~CPictureDecoder() {
     Shutdown();
 }
 
-void CPictureDecoder::DelayDecodesOf(const std::string& fragment, int ms) {
+void CPictureDecoderSeam::DelayDecodesOf(const std::string& fragment, int ms) {
     std::lock_guard lock(g_delayLock);
     g_delayFragment = fragment;
     g_delayMs = ms;
@@ -246,7 +247,7 @@ void CPictureDecoder::DelayDecodesOf(const std::string& fragment, int ms) {
     g_delayedPaths.clear();
 }
 
-void CPictureDecoder::HoldDecodesOf(std::vector<std::string> fragments) {
+void CPictureDecoderSeam::HoldDecodesOf(std::vector<std::string> fragments) {
     {
         std::lock_guard lock(g_delayLock);
         g_heldFragments = std::move(fragments);
@@ -254,7 +255,7 @@ void CPictureDecoder::HoldDecodesOf(std::vector<std::string> fragments) {
     g_released.notify_all();
 }
 
-void CPictureDecoder::ReleaseDecodesOf(const std::string& fragment) {
+void CPictureDecoderSeam::ReleaseDecodesOf(const std::string& fragment) {
     {
         std::lock_guard lock(g_delayLock);
         std::erase(g_heldFragments, fragment);
@@ -262,12 +263,12 @@ void CPictureDecoder::ReleaseDecodesOf(const std::string& fragment) {
     g_released.notify_all();
 }
 
-int CPictureDecoder::DelayedDecodes() {
+int CPictureDecoderSeam::DelayedDecodes() {
     std::lock_guard lock(g_delayLock);
     return g_delayedDecodes;
 }
 
-std::vector<std::string> CPictureDecoder::DelayedPaths() {
+std::vector<std::string> CPictureDecoderSeam::DelayedPaths() {
     std::lock_guard lock(g_delayLock);
     return g_delayedPaths;
 }
@@ -381,7 +382,7 @@ void CPictureDecoder::Drop(Job& job) {
 
 void CPictureDecoder::StartThumbnails(const std::vector<CPicture>& pictures, int count) {
     AssertUiThread("the picture decoder's lists");
-    if (!s_bThumbnailsAhead) {
+    if (!CPictureDecoderSeam::s_bThumbnailsAhead) {
         AbandonThumbnails();
         return;
     }

@@ -105,23 +105,6 @@ public:
     // True while a decode is queued or running.
     bool Busy() const;
 
-    // Off: thumbnails are left to the user-interface thread (the single-thread benchmark).
-    static inline bool s_bThumbnailsAhead = true;
-    // Workers of decoders made from now on; 0: one per core (benchmarks of smaller machines).
-    static inline int s_nWorkers = 0;
-
-    // Test seam: decodes of files whose path contains `fragment` sleep `ms` first (empty: none);
-    // DelayedDecodes counts them since. A stand-in's decode is known by its path followed by
-    // "#1/2", "#1/4" or "#1/8"; a fragment ending in '$' matches only at the end.
-    static void DelayDecodesOf(const std::string& fragment, int ms);
-    static int DelayedDecodes();
-    // Their files, in the order the decodes began.
-    static std::vector<std::string> DelayedPaths();
-    // Test seam: decodes of files whose path contains one of `fragments` wait until it is
-    // released (an empty list releases them all), 5 s at most.
-    static void HoldDecodesOf(std::vector<std::string> fragments);
-    static void ReleaseDecodesOf(const std::string& fragment);
-
     struct Job;
 
 private:
@@ -149,5 +132,5 @@ private:
     std::unique_ptr<LOGPALETTE256> m_pPalette;
     std::vector<std::shared_ptr<Job>> m_thumbnails;
     std::vector<std::shared_ptr<Job>> m_full;
-    CWorkerPool m_pool{s_nWorkers};
+    CWorkerPool m_pool;
 };

@@ -6,6 +6,7 @@
 #include "BenchPhotos.h"
 #include "SimulatedDrive.h"
 
+#include "app/PictureDecoderSeam.h"
 #include "app/ViewerDlg.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
@@ -113,9 +114,9 @@ void GridOf36(benchmark::State& state, bool onEveryCore) {
                                  .parent_path()
                                  .parent_path()
                                  .string();
-    CPictureDecoder::s_bThumbnailsAhead = onEveryCore;
+    CPictureDecoderSeam::s_bThumbnailsAhead = onEveryCore;
     RunViewer(disk, [&](CViewerDlg& dlg) { TimeFirstGrids(state, dlg); });
-    CPictureDecoder::s_bThumbnailsAhead = true;
+    CPictureDecoderSeam::s_bThumbnailsAhead = true;
 }
 
 // On the user-interface thread alone, as before decoding ahead.
@@ -129,9 +130,9 @@ void Grid36Cores(benchmark::State& state) {
 
 // As on a machine of two cores: the decoder's pool has two workers.
 void Grid36Cores2(benchmark::State& state) {
-    CPictureDecoder::s_nWorkers = 2;
+    CPictureDecoderSeam::s_nWorkers = 2;
     GridOf36(state, true);
-    CPictureDecoder::s_nWorkers = 0;
+    CPictureDecoderSeam::s_nWorkers = 0;
 }
 
 void Grid36Floor(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include "FuzzInput.h"
 #include "imaging/Picture.h"
+#include "jpeg/DecodeBudgetSeam.h"
 #include "jpeg/JpegFile.h"
 
 #include <cstdlib>
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A smaller budget than the program's keeps each input fast; the checks are the same.
     static const bool once = [] {
-        SetDecodeBudgetForTest(std::uint64_t{8} << 20);
+        CDecodeBudgetSeam::SetDecodeBudgetForTest(std::uint64_t{8} << 20);
         return true;
     }();
     (void)once;

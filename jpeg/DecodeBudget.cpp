@@ -2,6 +2,7 @@
 // The shared decode budget: reservations, waiting in turn, and giving memory back.
 
 #include "jpeg/DecodeBudget.h"
+#include "jpeg/DecodeBudgetSeam.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,7 +13,7 @@ std::atomic<std::uint64_t> g_budgetForTest{0};
 
 } // namespace
 
-void SetDecodeBudgetForTest(std::uint64_t bytes) {
+void CDecodeBudgetSeam::SetDecodeBudgetForTest(std::uint64_t bytes) {
     g_budgetForTest.store(bytes, std::memory_order_relaxed);
 }
 

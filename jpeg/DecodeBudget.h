@@ -22,9 +22,6 @@
 // hundred bytes that declare a picture of gigapixels.
 constexpr std::uint64_t kDecodeBudget = std::uint64_t{1} << 30;
 
-// Test and fuzzing seam: a smaller budget in place of kDecodeBudget (0: back to it).
-void SetDecodeBudgetForTest(std::uint64_t bytes);
-
 // How a decode that does not fit beside the running ones goes on.
 struct SDecodeWait {
     // Wait for running decodes to give memory back; false: give up at once (decoding ahead).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One reading thread per medium: files read whole, one at a time, the most urgent first.
 #include "platform/DiscReader.h"
+#include "platform/DiscReaderSeam.h"
 
 #include "platform/Files.h"
 
@@ -159,16 +160,16 @@ std::shared_ptr<CDiscReader::CRead> CDiscReader::Ask(const std::string& path,
     return read;
 }
 
-std::vector<std::string> CDiscReader::QueuedPaths(ReadPriority priority) {
+std::vector<std::string> CDiscReaderSeam::QueuedPaths(ReadPriority priority) {
     std::vector<std::string> paths;
     std::lock_guard readers(g_readersLock);
     for (const auto& [device, reader] : Readers()) {
         std::vector<std::pair<std::uint64_t, std::string>> queued;
         {
             std::lock_guard lock(reader->m_impl->lock);
-            for (const std::weak_ptr<CRead>& entry : reader->m_impl->queue) {
-                const std::shared_ptr<CRead> read = entry.lock();
-                if (read != nullptr && read->m_state == CRead::State::Queued &&
+            for (const std::weak_ptr<CDiscReader::CRead>& entry : reader->m_impl->queue) {
+                const std::shared_ptr<CDiscReader::CRead> read = entry.lock();
+                if (read != nullptr && read->m_state == CDiscReader::CRead::State::Queued &&
                     read->m_priority == priority) {
                     queued.emplace_back(read->m_nOrder, read->m_strPath);
                 }
@@ -234,7 +235,7 @@ bool CDiscReader::Begin(CRead& read) {
         return false;
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (!CFileBytes::Reserve(size, s_nReadAheadBound.load())) {
+    if (!CFileBytes::Reserve(size, CDiscReaderSeam::s_nReadAheadBound.load())) {
         return false;
     }
     try {
@@ -286,8 +287,9 @@ void CDiscReader::Run() {
         std::int64_t n = -1;
         if (begun) {
             CFileBytes& bytes = *read->m_pBytes;
-            const std::size_t count = std::min(std::max<std::size_t>(s_nChunkBytes.load(), 1),
-                                               bytes.m_nSize - bytes.m_nRead);
+            const std::size_t count =
+                std::min(std::max<std::size_t>(CDiscReaderSeam::s_nChunkBytes.load(), 1),
+                         bytes.m_nSize - bytes.m_nRead);
             n = ReadFileAt(read->m_fd, read->m_strPath, bytes.m_nRead,
                            bytes.m_pBytes.get() + bytes.m_nRead, count);
         }

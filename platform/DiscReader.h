@@ -86,6 +86,7 @@ public:
 
     private:
         friend class CDiscReader;
+        friend struct CDiscReaderSeam;
         enum class State { Queued, Read, Fallback, Dropped, Taken };
         CDiscReader* m_pReader = nullptr; // null: not queued, the decode reads the file itself
         std::string m_strPath;
@@ -104,14 +105,6 @@ public:
     // Queues `path` on the reader of its medium. Any thread.
     static std::shared_ptr<CRead> Ask(const std::string& path, ReadPriority priority);
 
-    // Test seam: the files still to be read (whole or in part) at `priority`, on every medium,
-    // in the order each medium's reader takes them.
-    static std::vector<std::string> QueuedPaths(ReadPriority priority);
-
-    // Settings for tests and benchmarks (any thread; they apply to the chunks read after).
-    static inline std::atomic<std::size_t> s_nChunkBytes{std::size_t{1} << 20};
-    static inline std::atomic<std::uint64_t> s_nReadAheadBound{std::uint64_t{64} << 20};
-
     CDiscReader();
     // Stops the reading thread; files still queued are not read.
     ~CDiscReader();
@@ -119,6 +112,7 @@ public:
     CDiscReader& operator=(const CDiscReader&) = delete;
 
 private:
+    friend struct CDiscReaderSeam;
     void Run();
     // The most urgent file still wanted, under the lock; queued files dropped meanwhile are let go.
     std::shared_ptr<CRead> Next();

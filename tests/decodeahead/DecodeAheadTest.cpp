@@ -6,6 +6,7 @@
 
 #include "support/ViewerHarness.h"
 
+#include "app/PictureDecoderSeam.h"
 #include "platform/MessageLoop.h"
 #include "platform/Printing.h"
 #include "platform/System.h"
@@ -28,9 +29,9 @@ class DecodeAheadTest : public ViewerTest {
 protected:
     void TearDown() override {
         StopScriptingPrintDialogs();
-        CPictureDecoder::HoldDecodesOf({});
-        CPictureDecoder::DelayDecodesOf({}, 0);
-        CPictureDecoder::s_nWorkers = 0;
+        CPictureDecoderSeam::HoldDecodesOf({});
+        CPictureDecoderSeam::DelayDecodesOf({}, 0);
+        CPictureDecoderSeam::s_nWorkers = 0;
         CViewerDlgPeer::s_nStandInPixels = kStandInPixels;
         ViewerTest::TearDown();
     }
@@ -115,7 +116,7 @@ TEST_F(DecodeAheadTest, ThumbnailsAppearInRollOrderWhenLaterDecodesEndFirst) {
         ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
         Peer(dlg).m_bAllLoaded = FALSE;
         // The first picture's decode ends long after all the others.
-        CPictureDecoder::DelayDecodesOf("Pic01", 300);
+        CPictureDecoderSeam::DelayDecodesOf("Pic01", 300);
         int looks = 0;
         CWorkerPool calls;
         AtEveryPump(calls, [&] {
@@ -153,7 +154,7 @@ TEST_F(DecodeAheadTest, RollSwitchBetweenTwoThumbnailsLeavesNothingOfTheOldRoll)
         ASSERT_TRUE(dlg.LoadRoll(1));
         Peer(dlg).m_bAllLoaded = FALSE;
         // The old roll's decodes are still running when the switch comes.
-        CPictureDecoder::DelayDecodesOf("Roll1", 150);
+        CPictureDecoderSeam::DelayDecodesOf("Roll1", 150);
         TestPostClick(dlg.GetDlgItem(IDC_ROLL2), {5, 5});
         dlg.UpdateWindow();
         ASSERT_EQ(Peer(dlg).m_nCurRoll, 2);
@@ -186,14 +187,14 @@ TEST_F(DecodeAheadTest, ExitDuringTheFirstGridLeavesNoWorkerRunning) {
         dlg.UpdateWindow();
         ASSERT_TRUE(dlg.LoadRoll(1));
         Peer(dlg).m_bAllLoaded = FALSE;
-        CPictureDecoder::DelayDecodesOf("Pic", 100);
+        CPictureDecoderSeam::DelayDecodesOf("Pic", 100);
         TestPostClick(dlg.GetDlgItem(IDC_EXIT), {5, 5});
         dlg.UpdateWindow();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_FALSE(Peer(dlg).m_decoder.Busy());
     // Only the decodes under way at the exit ran: the rest were dropped.
-    EXPECT_LT(CPictureDecoder::DelayedDecodes(), 36);
+    EXPECT_LT(CPictureDecoderSeam::DelayedDecodes(), 36);
 }
 
 namespace {
@@ -284,13 +285,13 @@ TEST_F(DecodeAheadTest, ADecodeUnderWayIsWaitedForNotStartedTwice) {
     CFixtureDisk disk;
     disk.Roll(1, 3);
     Run(disk, [](CViewerDlg& dlg) {
-        CPictureDecoder::DelayDecodesOf("HiRes/Pic02", 300);
+        CPictureDecoderSeam::DelayDecodesOf("HiRes/Pic02", 300);
         Open(dlg, 0); // starts the decode of picture 1
         ClickButton(dlg, IDC_NEXT);
         EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 1));
         EXPECT_TRUE(SameAsFreshDecode(dlg));
         Peer(dlg).m_decoder.WaitForWorkers();
-        EXPECT_EQ(CPictureDecoder::DelayedDecodes(), 1);
+        EXPECT_EQ(CPictureDecoderSeam::DelayedDecodes(), 1);
     });
 }
 
@@ -299,7 +300,7 @@ TEST_F(DecodeAheadTest, ThumbnailStandsInUntilTheFullPictureIsDecoded) {
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
         CViewerDlgPeer::s_nStandInPixels = 0; // the fixture's pictures are small
-        CPictureDecoder::DelayDecodesOf("HiRes/Pic01", 300);
+        CPictureDecoderSeam::DelayDecodesOf("HiRes/Pic01", 300);
         ViewWithoutCopyAhead(dlg);
         const CRect standIn = Peer(dlg).m_rcPicture;
         EXPECT_TRUE(QuadrantsMatch(Backing(dlg), standIn.left, standIn.top, standIn.Width(),
@@ -327,7 +328,7 @@ TEST_F(DecodeAheadTest, InputOnAStandInActsOnTheFullPicture) {
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
         CViewerDlgPeer::s_nStandInPixels = 0;
-        CPictureDecoder::DelayDecodesOf("HiRes/Pic02", 300);
+        CPictureDecoderSeam::DelayDecodesOf("HiRes/Pic02", 300);
         ClickAt(dlg, Centre(Peer(dlg).m_cellRects[1]));
         ClickButton(dlg, IDC_VIEW);
         ASSERT_NE(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 1)); // the stand-in is shown
@@ -350,7 +351,7 @@ TEST_F(DecodeAheadTest, ARollSwitchDropsTheOldRollsDecodes) {
     const int workers = CWorkerPool().ThreadCount();
     Run(disk, [workers](CViewerDlg& dlg) {
         ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
-        CPictureDecoder::DelayDecodesOf("Roll1", 100);
+        CPictureDecoderSeam::DelayDecodesOf("Roll1", 100);
         // What the old roll's grid and enlarged view had asked for when the switch comes.
         dlg.PrefetchNeighbours(1);
         dlg.StartThumbnailDecodes();
@@ -360,9 +361,9 @@ TEST_F(DecodeAheadTest, ARollSwitchDropsTheOldRollsDecodes) {
         ASSERT_TRUE(dlg.LoadRoll(2));
         EXPECT_FALSE(Peer(dlg).m_decoder.HasFull(neighbour, old));
         // A worker may have taken a decode just before the switch without counting it yet.
-        const int begun = CPictureDecoder::DelayedDecodes();
+        const int begun = CPictureDecoderSeam::DelayedDecodes();
         Peer(dlg).m_decoder.WaitForWorkers();
-        EXPECT_LE(CPictureDecoder::DelayedDecodes(), begun + workers);
+        EXPECT_LE(CPictureDecoderSeam::DelayedDecodes(), begun + workers);
     });
 }
 
@@ -383,7 +384,7 @@ TEST_F(DecodeAheadTest, NeverMoreThanTwoFullSizeCopies) {
         ASSERT_EQ(Peer(dlg).m_viewPicture.m_strFile, HiResOf(dlg, 1));
         ASSERT_TRUE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 0), Peer(dlg).m_pictures[0]));
         ASSERT_TRUE(Peer(dlg).m_decoder.HasFull(HiResOf(dlg, 2), Peer(dlg).m_pictures[2]));
-        CPictureDecoder::DelayDecodesOf("HiRes/Pic05", 300); // held until counted
+        CPictureDecoderSeam::DelayDecodesOf("HiRes/Pic05", 300); // held until counted
         ClickButton(dlg, IDC_LAST);
         ASSERT_TRUE(Peer(dlg).m_bStandIn);
         int held = 0;
@@ -458,11 +459,11 @@ TEST_F(DecodeAheadTest, ThumbnailDecodesBeginInRollOrder) {
         pictures[static_cast<std::size_t>(i)].m_strFile =
             disk.RollPath(1) + "/LoRes/" + CFixtureDisk::PictureName(i + 1);
     }
-    CPictureDecoder::DelayDecodesOf("/LoRes/", 20);
+    CPictureDecoderSeam::DelayDecodesOf("/LoRes/", 20);
     CPictureDecoder decoder;
     decoder.StartThumbnails(pictures, n);
     decoder.WaitForWorkers();
-    const std::vector<std::string> order = CPictureDecoder::DelayedPaths();
+    const std::vector<std::string> order = CPictureDecoderSeam::DelayedPaths();
     ASSERT_EQ(order.size(), static_cast<std::size_t>(n));
     const auto first = std::find(order.begin(), order.end(), pictures[0].m_strFile);
     EXPECT_LT(first - order.begin(), workers);
@@ -482,7 +483,7 @@ TEST_F(DecodeAheadTest, TheThumbnailStandsInAboveTheStandInSizeOnly) {
         disk.Roll(1, 2);
         Run(disk, [&c](CViewerDlg& dlg) {
             CViewerDlgPeer::s_nStandInPixels = c.limit;
-            CPictureDecoder::DelayDecodesOf("HiRes/Pic01", 200);
+            CPictureDecoderSeam::DelayDecodesOf("HiRes/Pic01", 200);
             ViewWithoutCopyAhead(dlg);
             EXPECT_EQ(Peer(dlg).m_bStandIn != FALSE, c.bStandIn);
             EXPECT_EQ(Peer(dlg).m_viewPicture.m_strFile == HiResOf(dlg, 0), !c.bStandIn);
@@ -546,7 +547,7 @@ TEST_F(DecodeAheadTest, AStandInWhoseDecodeAheadFoundNoRoomStillGivesWayToTheFul
     CFixtureDisk disk;
     disk.Roll(1, 2);
     Run(disk, [](CViewerDlg& dlg) {
-        CPictureDecoder::DelayDecodesOf("HiRes/Pic02", 300);
+        CPictureDecoderSeam::DelayDecodesOf("HiRes/Pic02", 300);
         Open(dlg, 0); // picture 1 decoded ahead, held back until the budget is full
         CViewerDlgPeer::s_nStandInPixels = 0;
         {
@@ -590,7 +591,7 @@ void RestOn(CViewerDlg& dlg, int i) {
 
 // Full-size decodes of `path` begun so far.
 long DecodesOf(const std::string& path) {
-    const std::vector<std::string> paths = CPictureDecoder::DelayedPaths();
+    const std::vector<std::string> paths = CPictureDecoderSeam::DelayedPaths();
     return std::count(paths.begin(), paths.end(), path);
 }
 
@@ -633,7 +634,7 @@ TEST_F(DecodeAheadTest, TheCompleteGridDecodesTheCurrentPictureAheadForTheView) 
         SCOPED_TRACE(c.name);
         CFixtureDisk disk;
         disk.Roll(1, 3);
-        CPictureDecoder::DelayDecodesOf("HiRes", 0); // counts the full-size decodes
+        CPictureDecoderSeam::DelayDecodesOf("HiRes", 0); // counts the full-size decodes
         Run(disk, [&c](CViewerDlg& dlg) {
             ASSERT_TRUE(Peer(dlg).m_bAllLoaded);
             EXPECT_TRUE(Held(dlg, 0));
@@ -665,7 +666,7 @@ TEST_F(DecodeAheadTest, NoFullSizeDecodeBeginsWhileTheFirstGridFills) {
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_TRUE(dlg.LoadRoll(1)); // fresh pictures, none decoded
         Peer(dlg).m_bAllLoaded = FALSE;
-        CPictureDecoder::DelayDecodesOf("Roll1", 20);
+        CPictureDecoderSeam::DelayDecodesOf("Roll1", 20);
         TestPostClick(&dlg, Centre(Peer(dlg).m_cellRects[5]));
         int looks = 0;
         CWorkerPool calls;
@@ -677,7 +678,7 @@ TEST_F(DecodeAheadTest, NoFullSizeDecodeBeginsWhileTheFirstGridFills) {
             if (RestTimerArmed(dlg)) {
                 FireTimer(&dlg, CViewerDlg::kPointerRestTimer);
             }
-            for (const std::string& path : CPictureDecoder::DelayedPaths()) {
+            for (const std::string& path : CPictureDecoderSeam::DelayedPaths()) {
                 EXPECT_EQ(path.find("/HiRes/"), std::string::npos) << path << " at look " << looks;
             }
             return true;
@@ -710,15 +711,15 @@ TEST_F(DecodeAheadTest, ARestBeginsADecodeAndMovingOnDropsItUnstarted) {
         CFixtureDisk disk;
         disk.Roll(1, 4);
         // One worker, kept by the current picture's decode, so the rested one waits for it.
-        CPictureDecoder::s_nWorkers = 1;
-        CPictureDecoder::DelayDecodesOf("HiRes", 0);
-        CPictureDecoder::HoldDecodesOf({"HiRes/Pic01", "HiRes/Pic03"});
+        CPictureDecoderSeam::s_nWorkers = 1;
+        CPictureDecoderSeam::DelayDecodesOf("HiRes", 0);
+        CPictureDecoderSeam::HoldDecodesOf({"HiRes/Pic01", "HiRes/Pic03"});
         Run(disk, [&c](CViewerDlg& dlg) {
             ASSERT_TRUE(Held(dlg, 0));
             RestOn(dlg, 2);
             ASSERT_TRUE(Held(dlg, 2));
             if (c.begun) {
-                CPictureDecoder::ReleaseDecodesOf("HiRes/Pic01");
+                CPictureDecoderSeam::ReleaseDecodesOf("HiRes/Pic01");
                 WaitUntilBegun(HiResOf(dlg, 2));
             }
             if (c.selected) {
@@ -742,7 +743,7 @@ TEST_F(DecodeAheadTest, ARestBeginsADecodeAndMovingOnDropsItUnstarted) {
                 EXPECT_TRUE(Held(dlg, 0));
                 EXPECT_FALSE(Held(dlg, 2));
             }
-            CPictureDecoder::HoldDecodesOf({});
+            CPictureDecoderSeam::HoldDecodesOf({});
             Peer(dlg).m_decoder.WaitForWorkers();
             EXPECT_EQ(DecodesOf(HiResOf(dlg, 2)), kept ? 1 : 0);
         });
@@ -761,17 +762,17 @@ TEST_F(DecodeAheadTest, ThumbnailsNeverQueueBehindAFullSizeDecodeAhead) {
             disk.RollPath(1) + "/LoRes/" + CFixtureDisk::PictureName(i + 1);
     }
     const std::string full = disk.RollPath(1) + "/HiRes/" + CFixtureDisk::PictureName(2);
-    CPictureDecoder::s_nWorkers = 1;
-    CPictureDecoder::DelayDecodesOf("/Roll1/", 0);
-    CPictureDecoder::HoldDecodesOf({"LoRes/Pic01"});
+    CPictureDecoderSeam::s_nWorkers = 1;
+    CPictureDecoderSeam::DelayDecodesOf("/Roll1/", 0);
+    CPictureDecoderSeam::HoldDecodesOf({"LoRes/Pic01"});
     CPictureDecoder decoder;
     decoder.StartThumbnails(pictures, 1); // keeps the only worker
     WaitUntilBegun(pictures[0].m_strFile);
     decoder.StartFull(full, pictures[1], true);
     decoder.StartThumbnails(pictures, n);
-    CPictureDecoder::HoldDecodesOf({});
+    CPictureDecoderSeam::HoldDecodesOf({});
     decoder.WaitForWorkers();
-    const std::vector<std::string> order = CPictureDecoder::DelayedPaths();
+    const std::vector<std::string> order = CPictureDecoderSeam::DelayedPaths();
     ASSERT_EQ(order.size(), static_cast<std::size_t>(n + 1));
     EXPECT_EQ(order.back(), full);
 }
@@ -784,9 +785,9 @@ TEST_F(DecodeAheadTest, ACopyForAnEarlierTurnIsDroppedWhenAskedForAnew) {
     CPicture busy, picture;
     busy.m_strFile = disk.RollPath(1) + "/HiRes/" + CFixtureDisk::PictureName(1);
     picture.m_strFile = disk.RollPath(1) + "/HiRes/" + CFixtureDisk::PictureName(2);
-    CPictureDecoder::s_nWorkers = 1;
-    CPictureDecoder::DelayDecodesOf("/HiRes/", 0);
-    CPictureDecoder::HoldDecodesOf({"HiRes/Pic01"});
+    CPictureDecoderSeam::s_nWorkers = 1;
+    CPictureDecoderSeam::DelayDecodesOf("/HiRes/", 0);
+    CPictureDecoderSeam::HoldDecodesOf({"HiRes/Pic01"});
     CPictureDecoder decoder;
     decoder.StartFull(busy.m_strFile, busy, false); // keeps the only worker
     WaitUntilBegun(busy.m_strFile);
@@ -797,7 +798,7 @@ TEST_F(DecodeAheadTest, ACopyForAnEarlierTurnIsDroppedWhenAskedForAnew) {
     EXPECT_FALSE(decoder.HasFull(picture.m_strFile, picture));
     EXPECT_TRUE(decoder.HasFull(picture.m_strFile, turned));
     EXPECT_TRUE(decoder.HasFull(busy.m_strFile, busy));
-    CPictureDecoder::HoldDecodesOf({});
+    CPictureDecoderSeam::HoldDecodesOf({});
     decoder.WaitForWorkers();
     EXPECT_EQ(DecodesOf(picture.m_strFile), 1);
 }

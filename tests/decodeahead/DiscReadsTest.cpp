@@ -5,7 +5,9 @@
 #include "support/ReadLog.h"
 #include "support/ViewerHarness.h"
 
+#include "app/PictureDecoderSeam.h"
 #include "platform/DiscReader.h"
+#include "platform/DiscReaderSeam.h"
 #include "support/ViewerDlgPeer.h"
 
 #include <algorithm>
@@ -18,7 +20,7 @@ namespace {
 class DiscReadsTest : public ViewerTest {
 protected:
     void TearDown() override {
-        CPictureDecoder::s_bThumbnailsAhead = true;
+        CPictureDecoderSeam::s_bThumbnailsAhead = true;
         ViewerTest::TearDown();
     }
 };
@@ -48,7 +50,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 TEST_F(DiscReadsTest, TheGridReadsOneFileAtATimeInRollOrder) {
     for (const bool onEveryCore : {true, false}) {
         SCOPED_TRACE(onEveryCore ? "on every core" : "on the user-interface thread");
-        CPictureDecoder::s_bThumbnailsAhead = onEveryCore;
+        CPictureDecoderSeam::s_bThumbnailsAhead = onEveryCore;
         CFixtureDisk disk;
         disk.Roll(1, 6, CFixtureDisk::kLoRes);
         Run(disk, [](CViewerDlg& dlg) {
@@ -106,7 +108,7 @@ TEST_F(DiscReadsTest, TheEnlargedPictureIsReadBeforeQueuedThumbnailsAndNeighbour
                                                  Peer(dlg).m_pDisplayPalette.get()));
             // The reader is held on the second thumbnail until the picture shown is asked for.
             CReadLog log("LoRes/Pic02",
-                         [] { return !CDiscReader::QueuedPaths(ReadPriority::Shown).empty(); });
+                         [] { return !CDiscReaderSeam::QueuedPaths(ReadPriority::Shown).empty(); });
             dlg.StartThumbnailDecodes();
             dlg.PrefetchNeighbours(c.prefetchedAround);
             ASSERT_TRUE(log.WaitForGate());
@@ -141,7 +143,7 @@ TEST_F(DiscReadsTest, ARollSwitchDropsTheOldRollsUnreadFiles) {
         // The reader is held on the second file until the old roll has nothing queued.
         CReadLog log("Roll1/LoRes/Pic02", [] {
             const std::vector<std::string> queued =
-                CDiscReader::QueuedPaths(ReadPriority::Thumbnail);
+                CDiscReaderSeam::QueuedPaths(ReadPriority::Thumbnail);
             return std::none_of(queued.begin(), queued.end(), [](const std::string& path) {
                 return path.find("Roll1") != std::string::npos;
             });

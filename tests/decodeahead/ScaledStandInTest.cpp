@@ -5,6 +5,7 @@
 
 #include "support/ViewerHarness.h"
 
+#include "app/PictureDecoderSeam.h"
 #include "platform/Clipboard.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageLoop.h"
@@ -58,7 +59,7 @@ const char* const kFullDecode = "HiRes/Pic01.jpg$";
 class ScaledStandInTest : public ViewerTest {
 protected:
     void TearDown() override {
-        CPictureDecoder::HoldDecodesOf({});
+        CPictureDecoderSeam::HoldDecodesOf({});
         StopScriptingPrintDialogs();
         CViewerDlgPeer::s_nStandInPixels = kStandInPixels;
         ViewerTest::TearDown();
@@ -88,7 +89,7 @@ bool PumpUntil(CViewerDlg& dlg, const std::function<bool()>& done) {
 // picture ahead once it is drawn).
 void HoldFullDecode() {
     CViewerDlgPeer::s_nStandInPixels = 0;
-    CPictureDecoder::HoldDecodesOf({kFullDecode});
+    CPictureDecoderSeam::HoldDecodesOf({kFullDecode});
 }
 
 // Opens the big picture, its full decode held back, until the decode at a fraction of its size
@@ -163,7 +164,7 @@ TEST_F(ScaledStandInTest, TheQuarterSizeDecodeIsDrawnThenGivesWayToTheFullPictur
             MarkerAt(Backing(dlg), standIn.left, standIn.top, standIn.Width(), standIn.Height()),
             1);
 
-        CPictureDecoder::ReleaseDecodesOf(kFullDecode);
+        CPictureDecoderSeam::ReleaseDecodesOf(kFullDecode);
         ASSERT_TRUE(PumpUntil(dlg, [&] { return Peer(dlg).m_viewPicture.m_strFile == path; }));
         EXPECT_FALSE(Peer(dlg).m_bStandIn);
         EXPECT_EQ(Peer(dlg).m_viewPicture.m_image.Width(), kBigWidth);
@@ -238,7 +239,7 @@ TEST_F(ScaledStandInTest, CommandsOnTheScaledStandInGiveWhatTheFullDecodeGives) 
                 if (scaledFirst) {
                     OpenOnScaledStandIn(dlg);
                     // Under way, not ended, when the command comes.
-                    CPictureDecoder::ReleaseDecodesOf(kFullDecode);
+                    CPictureDecoderSeam::ReleaseDecodesOf(kFullDecode);
                 } else {
                     OpenDecodedWhole(dlg);
                 }

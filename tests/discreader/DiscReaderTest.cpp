@@ -5,6 +5,7 @@
 
 #include "imaging/Picture.h"
 #include "platform/DiscReader.h"
+#include "platform/DiscReaderSeam.h"
 #include "platform/Files.h"
 #include "support/ReadLog.h"
 #include "support/TempFolder.h"
@@ -45,8 +46,8 @@ std::vector<Seen> Reads(CReadLog& log) {
 class DiscReaderTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        CDiscReader::s_nChunkBytes = kChunk;
-        CDiscReader::s_nReadAheadBound = kBound;
+        CDiscReaderSeam::s_nChunkBytes = kChunk;
+        CDiscReaderSeam::s_nReadAheadBound = kBound;
     }
 
     // A file of `size` bytes, each byte telling its place and the file.
@@ -59,8 +60,8 @@ protected:
     }
 
     CTempFolder m_folder;
-    const std::size_t kChunk = CDiscReader::s_nChunkBytes;
-    const std::uint64_t kBound = CDiscReader::s_nReadAheadBound;
+    const std::size_t kChunk = CDiscReaderSeam::s_nChunkBytes;
+    const std::uint64_t kBound = CDiscReaderSeam::s_nReadAheadBound;
 };
 
 bool Holds(const std::unique_ptr<CFileBytes>& bytes, const std::string& path) {
@@ -70,14 +71,14 @@ bool Holds(const std::unique_ptr<CFileBytes>& bytes, const std::string& path) {
 }
 
 TEST_F(DiscReaderTest, MoreUrgentFilesGoBetweenTheChunksOfAFileWhichThenResumes) {
-    CDiscReader::s_nChunkBytes = 4096;
+    CDiscReaderSeam::s_nChunkBytes = 4096;
     const std::string big = Make("big", 10000);
     const std::string t1 = Make("t1", 3000);
     const std::string t2 = Make("t2", 3000);
     const std::string next = Make("next", 3000);
     const std::string shown = Make("shown", 5000);
     // The big file's first chunk is read once everything else has been asked for.
-    CReadLog log("/big", [] { return !CDiscReader::QueuedPaths(ReadPriority::Shown).empty(); });
+    CReadLog log("/big", [] { return !CDiscReaderSeam::QueuedPaths(ReadPriority::Shown).empty(); });
     auto readBig = CDiscReader::Ask(big, ReadPriority::Ahead);
     ASSERT_TRUE(log.WaitForGate());
     auto readT1 = CDiscReader::Ask(t1, ReadPriority::Thumbnail);
@@ -100,7 +101,8 @@ TEST_F(DiscReaderTest, AFileRaisedToShownGoesBeforeThoseQueued) {
     const std::string first = Make("first", 100);
     const std::string thumb = Make("thumb", 100);
     const std::string ahead = Make("ahead", 100);
-    CReadLog log("/first", [] { return !CDiscReader::QueuedPaths(ReadPriority::Shown).empty(); });
+    CReadLog log("/first",
+                 [] { return !CDiscReaderSeam::QueuedPaths(ReadPriority::Shown).empty(); });
     auto readFirst = CDiscReader::Ask(first, ReadPriority::Thumbnail);
     ASSERT_TRUE(log.WaitForGate());
     auto readThumb = CDiscReader::Ask(thumb, ReadPriority::Thumbnail);
@@ -145,7 +147,7 @@ TEST_F(DiscReaderTest, DroppedFilesAreNeverReadAndTheirBytesAreFreed) {
 }
 
 TEST_F(DiscReaderTest, AHeadComesFromTheReadOfTheWholeFile) {
-    CDiscReader::s_nChunkBytes = 4096;
+    CDiscReaderSeam::s_nChunkBytes = 4096;
     const std::string picture = Make("picture", 10000);
     const std::string whole = ReadWholeFile(picture);
     std::atomic<bool> asked{false};
@@ -167,7 +169,7 @@ TEST_F(DiscReaderTest, AHeadComesFromTheReadOfTheWholeFile) {
 }
 
 TEST_F(DiscReaderTest, FilesTheReaderCannotHoldAreLeftToTheDecode) {
-    CDiscReader::s_nReadAheadBound = 1000;
+    CDiscReaderSeam::s_nReadAheadBound = 1000;
     const std::string held = Make("held", 600);
     struct Case {
         const char* name;

@@ -13,6 +13,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/PictureDecoder.h"
+#include "app/PictureDecoderSeam.h"
 #include "app/SplashDlg.h"
 #include "app/ViewerApp.h"
 #include "app/ViewerDlg.h"
@@ -198,7 +199,7 @@ namespace {
 TEST_F(Splash, OnScreenWithTheButtonBarWhileTheFirstThumbnailDecodesAndGoneBeforeTheSecond) {
     CFixtureDisk disk;
     disk.Roll(1, 3).Splash(400, 300);
-    CPictureDecoder::HoldDecodesOf({"Pic01", "Pic02"});
+    CPictureDecoderSeam::HoldDecodesOf({"Pic01", "Pic02"});
     int nFirstWaits = 0;
     bool bFirstShown = false, bSecondSeen = false;
     // Runs while the user-interface thread waits for a held decode.
@@ -213,7 +214,7 @@ TEST_F(Splash, OnScreenWithTheButtonBarWhileTheFirstThumbnailDecodesAndGoneBefor
             if (shown || ++nFirstWaits == 100) {
                 EXPECT_TRUE(shown);
                 bFirstShown = shown;
-                CPictureDecoder::ReleaseDecodesOf("Pic01");
+                CPictureDecoderSeam::ReleaseDecodesOf("Pic01");
             }
         } else if (!Peer(*dlg).m_pictures[1].m_image.HasPixels() && !bSecondSeen) {
             bSecondSeen = true;
@@ -222,12 +223,12 @@ TEST_F(Splash, OnScreenWithTheButtonBarWhileTheFirstThumbnailDecodesAndGoneBefor
             const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
             EXPECT_NE(TestGetPixel(dlg, x, y), RGB(0, 0, 0));
             EXPECT_EQ(TestScreenPixel(dlg, x, y), TestGetPixel(dlg, x, y));
-            CPictureDecoder::ReleaseDecodesOf("Pic02");
+            CPictureDecoderSeam::ReleaseDecodesOf("Pic02");
         }
     });
     RunProgram(disk, [](CViewerDlg& dlg) { dlg.UpdateWindow(); });
     ObservePaintWaits({});
-    CPictureDecoder::HoldDecodesOf({});
+    CPictureDecoderSeam::HoldDecodesOf({});
     EXPECT_TRUE(bFirstShown);
     EXPECT_TRUE(bSecondSeen);
 }
@@ -253,10 +254,10 @@ TEST_F(Splash, EscapeEndsTheDecodeOfItsPictureAndStaysForItsWindow) {
     LoneSplash other(disk / "other.jpg");
     ASSERT_TRUE(other.dlg.m_bLoaded);
     // Held for seconds unless the decode is abandoned.
-    CPictureDecoder::HoldDecodesOf({"splash.jpg"});
+    CPictureDecoderSeam::HoldDecodesOf({"splash.jpg"});
     TestPostKey(&other.dlg, VK_ESCAPE);
     LoneSplash held(disk / "splash.jpg");
-    CPictureDecoder::HoldDecodesOf({});
+    CPictureDecoderSeam::HoldDecodesOf({});
     EXPECT_FALSE(held.dlg.m_bLoaded);
     EXPECT_TRUE(KeyWaiting(VK_ESCAPE));
 }
@@ -378,7 +379,7 @@ TEST_F(Splash, ADataFileThatCannotBeReadIsReportedAboveTheMainWindowWhileTheSpla
 TEST_F(Splash, KeptAboveTheMainWindowOnceThatIsShown) {
     CFixtureDisk disk;
     disk.Roll(1, 3).Splash(400, 300);
-    CPictureDecoder::HoldDecodesOf({"Pic01"});
+    CPictureDecoderSeam::HoldDecodesOf({"Pic01"});
     std::optional<WindowSystemOwner> splash;
     const CWnd* pMain = nullptr;
     // Runs while the first thumbnail's decode is held: the splash is up over the main window.
@@ -390,11 +391,11 @@ TEST_F(Splash, KeptAboveTheMainWindowOnceThatIsShown) {
         if (Peer(*dlg).m_splash.GetSafeHwnd() != nullptr)
             splash = TestWindowSystemOwner(&Peer(*dlg).m_splash);
         pMain = dlg;
-        CPictureDecoder::ReleaseDecodesOf("Pic01");
+        CPictureDecoderSeam::ReleaseDecodesOf("Pic01");
     });
     RunProgram(disk, [](CViewerDlg& dlg) { dlg.UpdateWindow(); });
     ObservePaintWaits({});
-    CPictureDecoder::HoldDecodesOf({});
+    CPictureDecoderSeam::HoldDecodesOf({});
     ASSERT_TRUE(splash.has_value()) << "no splash while the first thumbnail decoded";
     EXPECT_EQ(splash->keptAbove, pMain);
     EXPECT_TRUE(splash->dialog);
