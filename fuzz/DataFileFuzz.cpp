@@ -6,8 +6,8 @@
 
 #include "FuzzInput.h"
 #include "imaging/Picture.h"
+#include "platform/ProfileFileIo.h"
 #include "state/ProfileFile.h"
-#include "state/ProfileFileIo.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,8 +3,8 @@
 // JPEG files.
 
 #include "imaging/Picture.h"
-#include "jpeg/CodecFile.h"
 #include "platform/Clipboard.h"
+#include "platform/CodecFile.h"
 #include "platform/DibDraw.h"
 #include "platform/Gdi.h"
 

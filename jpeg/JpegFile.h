@@ -4,8 +4,8 @@
 // The JPEG codec over libjpeg: the decodable sizes of a file, reading and writing pictures.
 
 #include "imaging/ImageBuffer.h"
-#include "jpeg/CodecFile.h"
 #include "jpeg/DecodeBudget.h"
+#include "platform/CodecFile.h"
 #include "platform/GdiTypes.h"
 
 #include <atomic>

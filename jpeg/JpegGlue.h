@@ -5,7 +5,7 @@
 // and the error manager whose error_exit leaves the library with longjmp. Only the codec's own
 // sources include this header.
 
-#include "jpeg/CodecFile.h"
+#include "platform/CodecFile.h"
 
 #include <atomic>
 #include <csetjmp>

@@ -13,10 +13,10 @@
 #include "platform/Drives.h"
 #include "platform/Files.h"
 #include "platform/LocalData.h"
+#include "platform/ProfileFileIo.h"
 #include "platform/UiThread.h"
 #include "resources/Strings.h"
 #include "state/ImageDataStore.h"
-#include "state/ProfileFileIo.h"
 #include "util/PathUtil.h"
 
 namespace {

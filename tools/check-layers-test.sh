@@ -100,6 +100,9 @@ imaging/Picture.cpp|#include "jpeg/JpegGlue.h"|
 imaging/Picture.cpp|#include "../platform/Files.h"|
 imaging/Picture.cpp|#include "Picture.h"|
 jpeg/JpegGlue.h|#include <libexif/exif-data.h>|
+jpeg/JpegGlue.h|#include <jpegint.h>|
+jpeg/JpegGlue.h|#include <unistd.h>|jpeg/ may not include <unistd.h> (POSIX)
+state/ProfileFile.cpp|#include <sys/file.h>|state/ may not include <sys/file.h> (POSIX)
 app/ViewerDlg.h|#include "catalog/sub/Later.h"|
 app/ViewerDlg.h|#include <map>|
 platform/Files.cpp|#include <sys/mman.h>|

@@ -47,7 +47,7 @@ broken_table() {
 # POSIX (the system's own interface).
 declare -A ext_headers=(
     [Qt]='^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9]*/.*|q[a-z0-9_]*\.h)$'
-    [libjpeg]='^(jpeglib|jerror|jconfig|jmorecfg|turbojpeg)\.h$'
+    [libjpeg]='^(jpeglib|jerror|jconfig|jmorecfg|jpegint|turbojpeg)\.h$'
     [libexif]='^libexif/'
     [lcms2]='^lcms2(_plugin)?\.h$'
     [libcups]='^cups/'

@@ -17,8 +17,8 @@
 
 #include "imaging/Picture.h"
 #include "platform/MessageBox.h"
+#include "platform/ProfileFileIo.h"
 #include "state/ProfileFile.h"
-#include "state/ProfileFileIo.h"
 #include "support/TempFolder.h"
 
 namespace {

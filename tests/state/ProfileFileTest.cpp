@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "platform/MessageBox.h"
+#include "platform/ProfileFileIo.h"
 #include "platform/UiThread.h"
 #include "state/ProfileFile.h"
-#include "state/ProfileFileIo.h"
 
 namespace fs = std::filesystem;
 

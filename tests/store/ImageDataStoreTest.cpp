@@ -11,9 +11,9 @@
 #include "platform/Files.h"
 #include "platform/LocalData.h"
 #include "platform/MessageBox.h"
+#include "platform/ProfileFileIo.h"
 #include "state/ImageDataStore.h"
 #include "state/ProfileFile.h"
-#include "state/ProfileFileIo.h"
 #include "support/FixtureDisk.h"
 #include "util/PathUtil.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File access for the image data file in plain POSIX: lines in, and files replaced safely.
-#include "state/ProfileFileIo.h"
+#include "platform/ProfileFileIo.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The codec's file: reading, and writing to a temporary file that a commit renames over the
 // target.
-#include "jpeg/CodecFile.h"
+#include "platform/CodecFile.h"
 
 #include "platform/Files.h"
 
