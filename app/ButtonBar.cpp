@@ -49,9 +49,11 @@ constexpr int kPressedOffset = 2;
 constexpr int kFocusInset = 2;
 
 const CommandButton* FindCommandButton(int nId) {
-    for (const CommandButton& button : kCommandButtons)
-        if (button.nId == nId)
+    for (const CommandButton& button : kCommandButtons) {
+        if (button.nId == nId) {
             return &button;
+        }
+    }
     return nullptr;
 }
 
@@ -64,22 +66,25 @@ bool IsRollButton(int nId) {
 void CViewerDlg::SetupRollButtons() {
     BindRollButtons(m_rolls);
     for (const CRollInfo& roll : m_rolls) {
-        if (CWnd* button = GetDlgItem(roll.m_nButtonId); button != nullptr)
+        if (CWnd* button = GetDlgItem(roll.m_nButtonId); button != nullptr) {
             m_toolTip.AddTool(button, FormatString(IDS_TIP_ROLL, IntToText(roll.m_nNumber)));
+        }
     }
     // A single roll needs no button: it is shown anyway.
     const int nShown = m_nRolls > 1 ? m_nRolls : 0;
     for (int i = nShown; i < kMaxRolls; ++i) {
-        if (CWnd* button = GetDlgItem(kRollButtonIds[static_cast<size_t>(i)]); button != nullptr)
+        if (CWnd* button = GetDlgItem(kRollButtonIds[static_cast<size_t>(i)]); button != nullptr) {
             button->ShowWindow(SW_HIDE);
+        }
     }
 }
 
 void CViewerDlg::CompactButtonBar() {
     CWnd* view = GetDlgItem(IDC_VIEW);
     CWnd* roll = GetDlgItem(IDC_ROLL1);
-    if (m_nRolls > 1 || view == nullptr || roll == nullptr)
+    if (m_nRolls > 1 || view == nullptr || roll == nullptr) {
         return;
+    }
     CRect rcView, rcRoll;
     view->GetWindowRect(&rcView);
     roll->GetWindowRect(&rcRoll);
@@ -97,8 +102,9 @@ void CViewerDlg::CompactButtonBar() {
 
 void CViewerDlg::LayoutWindow() {
     CWnd* view = GetDlgItem(IDC_VIEW);
-    if (view == nullptr)
+    if (view == nullptr) {
         return;
+    }
     CRect rcButton, rcClient;
     view->GetWindowRect(&rcButton);
     ScreenToClient(&rcButton);
@@ -120,11 +126,13 @@ void CViewerDlg::LayoutWindow() {
 }
 
 void CViewerDlg::OnSize(UINT nType, int cx, int cy) {
-    if (nType == SIZE_MINIMIZED || IsIconic())
+    if (nType == SIZE_MINIMIZED || IsIconic()) {
         return;
+    }
     CDialog::OnSize(nType, cx, cy);
-    if (nType == SIZE_MAXIMIZED)
+    if (nType == SIZE_MAXIMIZED) {
         GetWindowRect(&m_rcMaxWindow);
+    }
     LayoutWindow();
     const int nNominal = 100;
     ComputeThumbnailGrid(m_rcView, m_cellRects, &nNominal, TRUE);
@@ -135,24 +143,27 @@ void CViewerDlg::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CViewerDlg::OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* pDrawItem) {
-    if (pDrawItem != nullptr && pDrawItem->CtlType == ODT_BUTTON)
+    if (pDrawItem != nullptr && pDrawItem->CtlType == ODT_BUTTON) {
         DrawButton(nIDCtl, nIDCtl == m_nPressedButton, pDrawItem);
-    else
+    } else {
         CDialog::OnDrawItem(nIDCtl, pDrawItem);
+    }
 }
 
 void CViewerDlg::DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem) {
     const CommandButton* command = FindCommandButton(nId);
     const bool bRoll = command == nullptr && IsRollButton(nId);
-    if (command == nullptr && !bRoll)
+    if (command == nullptr && !bRoll) {
         return;
+    }
 
     int nRoll = 0;
     std::string strLabel;
     if (bRoll && m_nRolls > 1) {
         nRoll = RollNumberByButton(m_rolls, nId);
-        if (nRoll > 0)
+        if (nRoll > 0) {
             strLabel = IntToText(nRoll);
+        }
     }
 
     CDC* pDC = nullptr;
@@ -164,19 +175,22 @@ void CViewerDlg::DrawButton(int nId, BOOL bPressed, DRAWITEMSTRUCT* pDrawItem) {
     } else {
         CWnd* button = GetDlgItem(nId);
         // A hidden button has nothing on screen to refresh.
-        if (button == nullptr || !button->IsWindowVisible())
+        if (button == nullptr || !button->IsWindowVisible()) {
             return;
+        }
         button->GetWindowRect(&rc);
         ScreenToClient(&rc);
         client = std::make_unique<CClientDC>(this);
         pDC = client.get();
     }
-    if (pDC == nullptr)
+    if (pDC == nullptr) {
         return;
+    }
     pDC->FillSolidRect(rc, RGB(0, 0, 0));
     const CRect rcButton = rc;
-    if ((nId != IDC_HELP_BUTTON || m_bHelpFile) && (!bRoll || !strLabel.empty()))
+    if ((nId != IDC_HELP_BUTTON || m_bHelpFile) && (!bRoll || !strLabel.empty())) {
         DrawButtonFace(nId, pDC, rc, bPressed, strLabel, nRoll);
+    }
     // The focus is shown only once the keyboard has moved it, as the desktop does.
     CWnd* button = GetDlgItem(nId);
     if (button != nullptr && button == GetFocus() &&
@@ -191,13 +205,15 @@ void CViewerDlg::DrawButtonFace(int nId, CDC* pDC, CRect rc, BOOL bPressed,
                                 const std::string& strLabel, int nRoll) {
     const CommandButton* command = FindCommandButton(nId);
     int nBitmap = command == nullptr ? IDB_ROLL : command->nBitmap;
-    if (nId == IDC_VIEW && m_nViewMode == ViewMode::Enlarged)
+    if (nId == IDC_VIEW && m_nViewMode == ViewMode::Enlarged) {
         nBitmap = IDB_THUMBNAILS;
-    else if (nId == IDC_PLAY && m_bSlideShow)
+    } else if (nId == IDC_PLAY && m_bSlideShow) {
         nBitmap = IDB_STOP;
+    }
     CBitmap bitmap;
-    if (!bitmap.LoadBitmap(static_cast<UINT>(nBitmap)))
+    if (!bitmap.LoadBitmap(static_cast<UINT>(nBitmap))) {
         return;
+    }
 
     CDC memory;
     memory.CreateCompatibleDC(pDC);
@@ -212,39 +228,48 @@ void CViewerDlg::DrawButtonFace(int nId, CDC* pDC, CRect rc, BOOL bPressed,
 
     // The copy stays inside the button, pressed or not.
     const CRect rcButton = rc;
-    if (bPressed)
+    if (bPressed) {
         rc.OffsetRect(kPressedOffset, kPressedOffset);
+    }
     const CSize size = bitmap.GetSize();
     const int cx = std::min<int>(size.cx, rcButton.right - rc.left);
     const int cy = std::min<int>(size.cy, rcButton.bottom - rc.top);
-    if (cx > 0 && cy > 0)
+    if (cx > 0 && cy > 0) {
         pDC->BitBlt(rc.left, rc.top, cx, cy, &memory, 0, 0, SRCCOPY);
+    }
 }
 
 BOOL CViewerDlg::TrackButtonPress(MSG* pMsg) {
-    if (pMsg == nullptr)
+    if (pMsg == nullptr) {
         return FALSE;
+    }
     auto buttonAt = [this](POINT pt) {
         auto hit = [&](int nId) {
             CWnd* button = GetDlgItem(nId);
-            if (button == nullptr)
+            if (button == nullptr) {
                 return false;
+            }
             CRect rc;
             button->GetWindowRect(&rc);
             return rc.PtInRect(pt) != FALSE;
         };
-        for (const CommandButton& button : kCommandButtons)
-            if (hit(button.nId))
+        for (const CommandButton& button : kCommandButtons) {
+            if (hit(button.nId)) {
                 return button.nId;
-        for (int nId : kRollButtonIds)
-            if (hit(nId))
+            }
+        }
+        for (int nId : kRollButtonIds) {
+            if (hit(nId)) {
                 return nId;
+            }
+        }
         return 0;
     };
     if (pMsg->message == WM_LBUTTONDOWN) {
         const int nHit = buttonAt(pMsg->pt);
-        if (nHit == 0 || nHit == m_nPressedButton)
+        if (nHit == 0 || nHit == m_nPressedButton) {
             return FALSE;
+        }
         m_nPressedButton = nHit;
         return TRUE;
     }
@@ -258,26 +283,31 @@ BOOL CViewerDlg::TrackButtonPress(MSG* pMsg) {
 
 BOOL CViewerDlg::PreTranslateMessage(MSG* pMsg) {
     // While the splash covers it, the window is kept painted before anything else happens.
-    if (m_splash.GetSafeHwnd() != nullptr)
+    if (m_splash.GetSafeHwnd() != nullptr) {
         UpdateWindow();
+    }
     if (m_bSlideShow && pMsg->message == WM_KEYDOWN &&
         (pMsg->wParam == VK_UP || pMsg->wParam == VK_DOWN)) {
-        if (pMsg->wParam == VK_DOWN)
+        if (pMsg->wParam == VK_DOWN) {
             m_nSlideInterval = m_nSlideInterval > INT_MAX - 500 ? INT_MAX : m_nSlideInterval + 500;
-        else
+        } else {
             m_nSlideInterval = std::max(m_nSlideInterval - 500, 1000);
+        }
         return TRUE;
     }
     if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK ||
         pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_KEYDOWN ||
-        pMsg->message == WM_SYSKEYDOWN)
+        pMsg->message == WM_SYSKEYDOWN) {
         SettleStandIn();
+    }
     m_toolTip.RelayEvent(pMsg);
     TrackButtonPress(pMsg);
-    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
         TranslateAccelerator(this, m_hAccel, pMsg);
-    if (pMsg->message == WM_KEYDOWN && OnViewerKey(static_cast<UINT>(pMsg->wParam)))
+    }
+    if (pMsg->message == WM_KEYDOWN && OnViewerKey(static_cast<UINT>(pMsg->wParam))) {
         return TRUE;
+    }
     return CDialog::PreTranslateMessage(pMsg);
 }
 
@@ -285,16 +315,22 @@ void CViewerDlg::SetViewModeButtons(ViewMode mode) {
     const bool bEnlarged = mode == ViewMode::Enlarged;
     // Without a help file the Help button is put away, not only left undrawn: nothing to press,
     // to reach with Tab or to be read out.
-    for (const CommandButton& button : kCommandButtons)
-        if (CWnd* w = GetDlgItem(button.nId); w != nullptr)
+    for (const CommandButton& button : kCommandButtons) {
+        if (CWnd* w = GetDlgItem(button.nId); w != nullptr) {
             w->ShowWindow(button.nId != IDC_HELP_BUTTON || m_bHelpFile ? SW_SHOW : SW_HIDE);
-    for (int nId : kEnlargedViewButtons)
-        if (CWnd* w = GetDlgItem(nId); w != nullptr)
+        }
+    }
+    for (int nId : kEnlargedViewButtons) {
+        if (CWnd* w = GetDlgItem(nId); w != nullptr) {
             w->ShowWindow(bEnlarged ? SW_SHOW : SW_HIDE);
-    if (CWnd* w = GetDlgItem(IDC_SAVE_DATA); w != nullptr)
+        }
+    }
+    if (CWnd* w = GetDlgItem(IDC_SAVE_DATA); w != nullptr) {
         m_toolTip.UpdateTipText(LoadString(bEnlarged ? IDS_TIP_SAVE_CURRENT : IDS_TIP_SAVE_ALL), w);
-    if (CWnd* w = GetDlgItem(IDC_VIEW); w != nullptr)
+    }
+    if (CWnd* w = GetDlgItem(IDC_VIEW); w != nullptr) {
         m_toolTip.UpdateTipText(LoadString(bEnlarged ? IDS_TIP_THUMBNAILS : IDS_TIP_ENLARGE), w);
+    }
     UpdateShowHideTip();
     UpdateAccessibleView();
 }

@@ -10,11 +10,13 @@
 #include "resources/Strings.h"
 
 void CViewerDlg::OnOpenFolder() {
-    if (m_bSlideShow)
+    if (m_bSlideShow) {
         OnPlay();
+    }
     std::string strFolder = m_strStartDir;
-    if (!PickFolder(strFolder, Translate("Viewer", "Open a folder of pictures"), nullptr, this))
+    if (!PickFolder(strFolder, Translate("Viewer", "Open a folder of pictures"), nullptr, this)) {
         return;
+    }
     if (!StartFolderHasPictures(strFolder)) {
         // The messages a start there would end with; the disc shown stays open.
         const std::string strRoot = ChoosePictureRoot(strFolder);
@@ -31,8 +33,9 @@ void CViewerDlg::OnOpenFolder() {
         AfxMessageBox(IDS_NO_PICTURES, MbIcon::Stop, MbButtons::Ok);
         return;
     }
-    if (SaveAllStates(IDS_SAVE_BEFORE_QUESTION) == SaveResult::Cancelled)
+    if (SaveAllStates(IDS_SAVE_BEFORE_QUESTION) == SaveResult::Cancelled) {
         return;
+    }
     m_dataFile.DeleteTemporaryCopy();
     m_strFolderToOpen = strFolder;
     EndDialog(kOpenFolderResult);

@@ -9,13 +9,15 @@
 
 BOOL CViewerDlg::ListPictures(const std::string& strFolder) {
     const std::vector<std::string> paths = ListPictureFiles(strFolder);
-    if (paths.empty())
+    if (paths.empty()) {
         return FALSE;
+    }
     m_strPictureDir = strFolder;
     m_pictures.clear();
     m_pictures.resize(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i)
+    for (size_t i = 0; i < paths.size(); ++i) {
         m_pictures[i].m_strFile = paths[i];
+    }
     m_nPictures = static_cast<int>(m_pictures.size());
     return TRUE;
 }
@@ -63,16 +65,18 @@ BOOL CViewerDlg::LoadStartRoll(int nFirst) {
     // A roll that lists nothing at the start (emptied since it was chosen, or chosen for holding
     // files only) gives way to the others and the root before the start gives up.
     for (const int nRoll : StartRollOrder(m_rolls, nFirst)) {
-        if (LoadRoll(nRoll, FALSE))
+        if (LoadRoll(nRoll, FALSE)) {
             return TRUE;
+        }
     }
     return LoadRoll(nFirst);
 }
 
 BOOL CViewerDlg::RestorePictureStates() {
     const std::string strRoll = m_nCurRoll > 0 ? IntToText(m_nCurRoll) : std::string();
-    if (!m_dataFile.LoadSection(strRoll))
+    if (!m_dataFile.LoadSection(strRoll)) {
         return FALSE;
+    }
     if (!m_dataFile.m_lines.empty()) {
         std::vector<std::string> names;
         for (const CPicture& picture : m_pictures) {
@@ -83,8 +87,9 @@ BOOL CViewerDlg::RestorePictureStates() {
         const std::vector<std::string> keys = DataFileKeys(names);
         for (std::size_t i = 0; i < m_pictures.size(); ++i) {
             const std::string strState = m_dataFile.GetValue(keys[i]);
-            if (!strState.empty())
+            if (!strState.empty()) {
                 m_pictures[i].ParseState(strState, true);
+            }
         }
     }
     return TRUE;

@@ -5,8 +5,9 @@
 #include "resources/Strings.h"
 
 void CViewerDlg::OnRollButton() {
-    if (m_bSlideShow)
+    if (m_bSlideShow) {
         OnPlay();
+    }
     CWnd* focus = GetFocus();
     int nButton = 0;
     for (int nId : kRollButtonIds) {
@@ -15,18 +16,23 @@ void CViewerDlg::OnRollButton() {
             break;
         }
     }
-    if (nButton == 0)
+    if (nButton == 0) {
         return;
+    }
     const int nRoll = RollNumberByButton(m_rolls, nButton);
-    if (nRoll == m_nCurRoll)
+    if (nRoll == m_nCurRoll) {
         return;
-    if (SaveAllStates(IDS_SAVE_BEFORE_QUESTION) == SaveResult::Cancelled)
+    }
+    if (SaveAllStates(IDS_SAVE_BEFORE_QUESTION) == SaveResult::Cancelled) {
         return;
+    }
     const int nOldButton = m_nCurRoll > 0 ? ButtonByRollNumber(m_rolls, m_nCurRoll) : 0;
-    if (!LoadRoll(nRoll))
+    if (!LoadRoll(nRoll)) {
         return;
+    }
     // The red number moves from the old roll's button to the new one's.
-    if (nOldButton != 0)
+    if (nOldButton != 0) {
         DrawButton(nOldButton, FALSE, nullptr);
+    }
     DrawButton(nButton, FALSE, nullptr);
 }

@@ -73,8 +73,9 @@ BOOL CSplashDlg::OnInitDialog() {
                                       std::max<int>(rcWork.left, rcWork.right - rcWindow.Width()));
         const int y = std::clamp<int>(rcWindow.top, rcWork.top,
                                       std::max<int>(rcWork.top, rcWork.bottom - rcWindow.Height()));
-        if (x != rcWindow.left || y != rcWindow.top)
+        if (x != rcWindow.left || y != rcWindow.top) {
             SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        }
     }
     return TRUE;
 }

@@ -47,8 +47,9 @@ BOOL CViewerApp::InitInstance() {
         m_pMainWnd = nullptr;
         // Another folder chosen with Ctrl+O: a start there, as if the program had been started
         // in it.
-        if (result != CViewerDlg::kOpenFolderResult || !SetCurrentDirectory(dlg.FolderToOpen()))
+        if (result != CViewerDlg::kOpenFolderResult || !SetCurrentDirectory(dlg.FolderToOpen())) {
             break;
+        }
         m_nStartRoll = -1;
         AskStartFiles();
     }

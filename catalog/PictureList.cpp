@@ -38,11 +38,13 @@ bool FolderHasJpeg(const std::string& strFolder) {
 
 std::vector<std::string> ListPictureFiles(const std::string& strFolder) {
     std::vector<std::string> paths;
-    if (strFolder.empty())
+    if (strFolder.empty()) {
         return paths;
+    }
     for (const FindEntry& entry : FindFiles(JoinPath(strFolder, "*.jpg"))) {
-        if (entry.name == "." || entry.name == ".." || IsSidePicture(entry.name))
+        if (entry.name == "." || entry.name == ".." || IsSidePicture(entry.name)) {
             continue;
+        }
         paths.push_back(entry.path);
     }
     // Stable: equal paths stay in arrival order, as inserting each before the first greater one.
@@ -57,22 +59,25 @@ CRollFolders ChooseRollFolders(int nRoll, const std::string& strRollPath,
         folders.bRollFound = true;
         folders.strRollDir = folders.strPictureDir = strRoot;
         const std::string hiRes = JoinPath(strRoot, "HiRes");
-        if (FolderHasJpeg(hiRes))
+        if (FolderHasJpeg(hiRes)) {
             folders.strHiResDir = hiRes;
+        }
         return folders;
     }
     folders.strRollDir = strRollPath;
     // An empty path (no roll of that number) must not search the current directory.
     folders.bRollFound = !strRollPath.empty() && !FindFiles(strRollPath).empty();
-    if (!folders.bRollFound)
+    if (!folders.bRollFound) {
         return folders;
+    }
     const std::string loRes = JoinPath(strRollPath, "LoRes");
     folders.strPictureDir = FolderHasJpeg(loRes) ? loRes : strRollPath;
     const std::string hiRes = JoinPath(strRollPath, "HiRes");
     const std::string pictures = JoinPath(strStartDir, "Pictures");
-    if (FolderHasJpeg(hiRes))
+    if (FolderHasJpeg(hiRes)) {
         folders.strHiResDir = hiRes;
-    else if (FolderHasJpeg(pictures))
+    } else if (FolderHasJpeg(pictures)) {
         folders.strHiResDir = pictures;
+    }
     return folders;
 }

@@ -45,11 +45,13 @@ bool FindListed(const std::string& strStartDir, const std::string& strFolder,
     for (const int nRoll : StartRollOrder(rolls, rolls.empty() ? 0 : rolls.front().m_nNumber)) {
         const CRollFolders folders =
             ChooseRollFolders(nRoll, RollPathByNumber(rolls, nRoll), strRoot, strStartDir);
-        if (!folders.bRollFound)
+        if (!folders.bRollFound) {
             continue;
+        }
         const bool bListed = SameFolder(folders.strPictureDir, strFolder);
-        if (!bListed && !SameFolder(folders.strHiResDir, strFolder))
+        if (!bListed && !SameFolder(folders.strHiResDir, strFolder)) {
             continue;
+        }
         for (const std::string& path : ListPictureFiles(folders.strPictureDir)) {
             const std::string name = NameOf(path);
             if (bListed ? name == strName : SameNameNoCase(name, strName)) {
@@ -75,13 +77,15 @@ std::string ChoosePictureRoot(const std::string& strStartDirIn) {
     std::string strStartDir = strStartDirIn.empty() ? "." : strStartDirIn;
     for (const char* name : {"Images", "Previews"}) {
         std::string root = EntryPath(strStartDir, name);
-        if (!root.empty())
+        if (!root.empty()) {
             return root;
+        }
     }
     if (OnRemovableDrive(strStartDir)) {
         std::string root = EntryPath(strStartDir, "Pictures");
-        if (!root.empty())
+        if (!root.empty()) {
             return root;
+        }
     }
     return strStartDir;
 }
@@ -89,16 +93,19 @@ std::string ChoosePictureRoot(const std::string& strStartDirIn) {
 std::vector<CRollInfo> ListRolls(const std::string& strRoot) {
     std::vector<CRollInfo> rolls;
     for (const FindEntry& entry : FindFiles(JoinPath(strRoot, "Roll*"))) {
-        if (entry.name == "." || entry.name == ".." || !entry.bDirectory)
+        if (entry.name == "." || entry.name == ".." || !entry.bDirectory) {
             continue;
+        }
         CRollInfo roll;
         roll.m_strPath = entry.path;
         roll.m_nNumber = RollNumberOfFolder(entry.path);
-        if (roll.m_nNumber > 0)
+        if (roll.m_nNumber > 0) {
             InsertRollOrdered(rolls, roll);
+        }
     }
-    if (rolls.size() > static_cast<size_t>(kMaxRolls))
+    if (rolls.size() > static_cast<size_t>(kMaxRolls)) {
         rolls.resize(kMaxRolls);
+    }
     return rolls;
 }
 
@@ -106,8 +113,9 @@ int FirstRollWithFiles(const std::vector<CRollInfo>& rolls) {
     for (const CRollInfo& roll : rolls) {
         std::vector<std::string> folders, files;
         ListFolderTree(roll.m_strPath, folders, files, true);
-        if (!files.empty())
+        if (!files.empty()) {
             return roll.m_nNumber;
+        }
     }
     return 0;
 }
@@ -125,8 +133,9 @@ int ChooseFirstRoll(const std::vector<CRollInfo>& rolls, const std::string& strR
         // A number is shown from its first folder only: a later one of the same number is
         // never what the number loads.
         if (RollPathByNumber(rolls, roll.m_nNumber) == roll.m_strPath &&
-            RollListsPictures(rolls, roll.m_nNumber, strRoot, strStartDir))
+            RollListsPictures(rolls, roll.m_nNumber, strRoot, strStartDir)) {
             return roll.m_nNumber;
+        }
     }
     return FirstRollWithFiles(rolls);
 }
@@ -134,11 +143,13 @@ int ChooseFirstRoll(const std::vector<CRollInfo>& rolls, const std::string& strR
 std::vector<int> StartRollOrder(const std::vector<CRollInfo>& rolls, int nChosen) {
     std::vector<int> order{nChosen};
     auto add = [&order](int n) {
-        if (std::find(order.begin(), order.end(), n) == order.end())
+        if (std::find(order.begin(), order.end(), n) == order.end()) {
             order.push_back(n);
+        }
     };
-    for (const CRollInfo& roll : rolls)
+    for (const CRollInfo& roll : rolls) {
         add(roll.m_nNumber);
+    }
     add(0);
     return order;
 }
@@ -167,8 +178,9 @@ CPictureStart FindPictureStart(const std::string& strPicture) {
     }
     CPictureStart start;
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        if (FindListed(*it, strFolder, strName, start))
+        if (FindListed(*it, strFolder, strName, start)) {
             return start;
+        }
     }
     start.strStartDir = strFolder;
     return start;

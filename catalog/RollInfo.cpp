@@ -26,8 +26,9 @@ std::string LowerName(const std::string& path) {
 int RollNumberOfFolder(const std::string& path) {
     const std::string lower = LowerName(path);
     const size_t at = lower.find("roll");
-    if (at == std::string::npos)
+    if (at == std::string::npos) {
         return 0;
+    }
     // The lower-case name has the same length: the digits are read from it alike.
     return TextToInt(lower.substr(at + 4));
 }
@@ -42,27 +43,34 @@ void InsertRollOrdered(std::vector<CRollInfo>& rolls, const CRollInfo& roll) {
 }
 
 std::string RollPathByNumber(const std::vector<CRollInfo>& rolls, int nNumber) {
-    for (const CRollInfo& roll : rolls)
-        if (roll.m_nNumber == nNumber)
+    for (const CRollInfo& roll : rolls) {
+        if (roll.m_nNumber == nNumber) {
             return roll.m_strPath;
+        }
+    }
     return {};
 }
 
 int RollNumberByButton(const std::vector<CRollInfo>& rolls, int nButtonId) {
-    for (const CRollInfo& roll : rolls)
-        if (roll.m_nButtonId == nButtonId)
+    for (const CRollInfo& roll : rolls) {
+        if (roll.m_nButtonId == nButtonId) {
             return roll.m_nNumber;
+        }
+    }
     return 0;
 }
 
 int ButtonByRollNumber(const std::vector<CRollInfo>& rolls, int nNumber) {
-    for (const CRollInfo& roll : rolls)
-        if (roll.m_nNumber == nNumber)
+    for (const CRollInfo& roll : rolls) {
+        if (roll.m_nNumber == nNumber) {
             return roll.m_nButtonId;
+        }
+    }
     return 0;
 }
 
 void BindRollButtons(std::vector<CRollInfo>& rolls) {
-    for (size_t i = 0; i < rolls.size() && i < kRollButtonIds.size(); ++i)
+    for (size_t i = 0; i < rolls.size() && i < kRollButtonIds.size(); ++i) {
         rolls[i].m_nButtonId = kRollButtonIds[i];
+    }
 }

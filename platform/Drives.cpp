@@ -28,12 +28,15 @@ std::string BlockFolder() {
 }
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -72,27 +75,32 @@ bool ParseMountLine(const std::string& line, MountEntry& entry) {
     // id parent major:minor root mount-point options [optional fields...] - type source options
     std::istringstream in(line);
     std::string id, parent, device, root, mountPoint, options, field;
-    if (!(in >> id >> parent >> device >> root >> mountPoint >> options))
+    if (!(in >> id >> parent >> device >> root >> mountPoint >> options)) {
         return false;
+    }
     while (in >> field && field != "-") {
     }
     std::string type, source, superOptions;
-    if (field != "-" || !(in >> type >> source))
+    if (field != "-" || !(in >> type >> source)) {
         return false;
+    }
     in >> superOptions;
     // Read-only when the mount or the file system under it says so.
     auto hasRo = [](const std::string& list) {
         std::istringstream items(list);
         std::string item;
-        while (std::getline(items, item, ','))
-            if (item == "ro")
+        while (std::getline(items, item, ',')) {
+            if (item == "ro") {
                 return true;
+            }
+        }
         return false;
     };
     entry.bReadOnly = hasRo(options) || hasRo(superOptions);
     size_t colon = device.find(':');
-    if (colon == std::string::npos)
+    if (colon == std::string::npos) {
         return false;
+    }
     entry.nMajor = static_cast<unsigned>(std::strtoul(device.c_str(), nullptr, 10));
     entry.nMinor = static_cast<unsigned>(std::strtoul(device.c_str() + colon + 1, nullptr, 10));
     entry.mountPoint = UnescapeOctal(mountPoint);
@@ -102,8 +110,9 @@ bool ParseMountLine(const std::string& line, MountEntry& entry) {
 }
 
 bool IsUnder(const std::string& path, const std::string& folder) {
-    if (folder == "/")
+    if (folder == "/") {
         return !path.empty() && path[0] == '/';
+    }
     return path.compare(0, folder.size(), folder) == 0 &&
            (path.size() == folder.size() || path[folder.size()] == '/');
 }
@@ -113,26 +122,30 @@ const MountEntry* FindMount(const std::vector<MountEntry>& table, const std::str
     const MountEntry* best = nullptr;
     for (const MountEntry& entry : table) {
         if (IsUnder(path, entry.mountPoint) &&
-            (!best || entry.mountPoint.size() >= best->mountPoint.size()))
+            (!best || entry.mountPoint.size() >= best->mountPoint.size())) {
             best = &entry;
+        }
     }
     return best;
 }
 
 std::string RealPath(const std::string& path) {
     char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer))
+    if (::realpath(path.c_str(), buffer)) {
         return buffer;
+    }
     return {};
 }
 
 // The mount holding an existing path, looked up by its real (link-free, absolute) form.
 bool MountOfExisting(const std::string& path, MountEntry& mount) {
-    if (path.empty())
+    if (path.empty()) {
         return false;
+    }
     std::string real = RealPath(ResolvePathCase(path));
-    if (real.empty())
+    if (real.empty()) {
         return false;
+    }
     std::vector<MountEntry> table = ReadMountTable();
     if (table.empty()) {
         // No mount table: everything is on one plain disk.
@@ -140,8 +153,9 @@ bool MountOfExisting(const std::string& path, MountEntry& mount) {
         return true;
     }
     const MountEntry* found = FindMount(table, real);
-    if (!found)
+    if (!found) {
         return false;
+    }
     mount = *found;
     return true;
 }
@@ -154,22 +168,27 @@ std::string ReadFirstLine(const std::string& path) {
 }
 
 bool IsRemovableDevice(const MountEntry& mount) {
-    if (mount.nMajor == 0)
+    if (mount.nMajor == 0) {
         return false; // a file system without a device
+    }
     std::string device = RealPath(BlockFolder() + "/" + std::to_string(mount.nMajor) + ":" +
                                   std::to_string(mount.nMinor));
-    if (device.empty())
+    if (device.empty()) {
         return false;
+    }
     FileStatus partition;
-    if (GetFileStatus(device + "/partition", partition))
+    if (GetFileStatus(device + "/partition", partition)) {
         device = device.substr(0, device.rfind('/'));
+    }
     return ReadFirstLine(device + "/removable") == "1";
 }
 
 bool IsOneOf(const std::string& s, std::initializer_list<const char*> list) {
-    for (const char* item : list)
-        if (s == item)
+    for (const char* item : list) {
+        if (s == item) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -178,10 +197,12 @@ bool IsOneOf(const std::string& s, std::initializer_list<const char*> list) {
 std::string ReadIsoVolumeId(const std::string& device) {
     std::ifstream in(device, std::ios::binary);
     char sector[2048];
-    if (!in.seekg(std::streamoff{16} * 2048) || !in.read(sector, sizeof sector))
+    if (!in.seekg(std::streamoff{16} * 2048) || !in.read(sector, sizeof sector)) {
         return {};
-    if (sector[0] != 1 || std::string(sector + 1, 5) != "CD001")
+    }
+    if (sector[0] != 1 || std::string(sector + 1, 5) != "CD001") {
         return {};
+    }
     std::string id(sector + 40, 32);
     id.erase(std::min(id.find('\0'), id.size()));
     id.erase(id.find_last_not_of(' ') + 1);
@@ -196,15 +217,17 @@ std::vector<MountEntry> ReadMountTable() {
     std::string line;
     while (std::getline(in, line)) {
         MountEntry entry;
-        if (ParseMountLine(line, entry))
+        if (ParseMountLine(line, entry)) {
             table.push_back(std::move(entry));
+        }
     }
     return table;
 }
 
 std::string MountPointOf(const std::string& path) {
-    if (path.empty() || path[0] != '/')
+    if (path.empty() || path[0] != '/') {
         return {};
+    }
     std::vector<MountEntry> table = ReadMountTable();
     const MountEntry* found = FindMount(table, path);
     return found ? found->mountPoint : "/";
@@ -212,22 +235,27 @@ std::string MountPointOf(const std::string& path) {
 
 DriveType GetDriveType(const std::string& path) {
     MountEntry mount;
-    if (!MountOfExisting(path, mount))
+    if (!MountOfExisting(path, mount)) {
         return DriveType::NoRootDir;
+    }
     return DriveTypeOfMount(mount);
 }
 
 DriveType DriveTypeOfMount(const MountEntry& mount) {
-    if (IsOneOf(mount.fsType, {"iso9660", "udf"}))
+    if (IsOneOf(mount.fsType, {"iso9660", "udf"})) {
         return DriveType::CdRom;
+    }
     if (IsUnder(mount.mountPoint, "/media") || IsUnder(mount.mountPoint, "/run/media") ||
-        IsRemovableDevice(mount))
+        IsRemovableDevice(mount)) {
         return DriveType::Removable;
+    }
     if (IsOneOf(mount.fsType, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph", "9p",
-                               "fuse.sshfs", "davfs", "fuse.davfs2"}))
+                               "fuse.sshfs", "davfs", "fuse.davfs2"})) {
         return DriveType::Remote;
-    if (IsOneOf(mount.fsType, {"tmpfs", "ramfs"}))
+    }
+    if (IsOneOf(mount.fsType, {"tmpfs", "ramfs"})) {
         return DriveType::RamDisk;
+    }
     return DriveType::Fixed;
 }
 
@@ -236,10 +264,12 @@ namespace {
 // The name of the link in `folder` that points at the device, unescaped; empty when none does.
 std::string LinkNameFor(const std::string& folder, const std::string& device) {
     for (const FindEntry& entry : FindFiles(folder + "/*")) {
-        if (entry.name == "." || entry.name == "..")
+        if (entry.name == "." || entry.name == "..") {
             continue;
-        if (RealPath(entry.path) == device)
+        }
+        if (RealPath(entry.path) == device) {
             return UnescapeHex(entry.name);
+        }
     }
     return {};
 }
@@ -248,14 +278,17 @@ std::string LinkNameFor(const std::string& folder, const std::string& device) {
 
 bool GetVolumeLabel(const std::string& path, std::string& label) {
     MountEntry mount;
-    if (!MountOfExisting(path, mount))
+    if (!MountOfExisting(path, mount)) {
         return false;
+    }
     std::string device = RealPath(mount.source);
-    if (device.empty())
+    if (device.empty()) {
         return false;
+    }
     label = LinkNameFor(LabelFolder(), device);
-    if (!label.empty())
+    if (!label.empty()) {
         return true;
+    }
     if (mount.fsType == "iso9660") {
         label = ReadIsoVolumeId(device);
         return !label.empty();
@@ -265,11 +298,13 @@ bool GetVolumeLabel(const std::string& path, std::string& label) {
 
 bool GetVolumeUuid(const std::string& path, std::string& uuid) {
     MountEntry mount;
-    if (!MountOfExisting(path, mount))
+    if (!MountOfExisting(path, mount)) {
         return false;
+    }
     const std::string device = RealPath(mount.source);
-    if (device.empty())
+    if (device.empty()) {
         return false;
+    }
     uuid = LinkNameFor(UuidFolder(), device);
     return !uuid.empty();
 }

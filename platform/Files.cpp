@@ -22,11 +22,14 @@ char FoldCase(char c) {
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i]))
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i])) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -50,30 +53,36 @@ DirHandle OpenFolder(const std::string& folder) {
 
 // Joins a folder and a name with one separator; an empty folder leaves the name alone.
 std::string Append(const std::string& folder, const std::string& name) {
-    if (folder.empty())
+    if (folder.empty()) {
         return name;
-    if (folder.back() == '/')
+    }
+    if (folder.back() == '/') {
         return folder + name;
+    }
     return folder + '/' + name;
 }
 
 // The entry of `folder` whose name equals `name` in any letter case; empty when there is none.
 std::string FindNameNoCase(const std::string& folder, const std::string& name) {
     DirHandle dir = OpenFolder(folder);
-    if (!dir)
+    if (!dir) {
         return {};
+    }
     while (const dirent* e = ::readdir(dir.get())) {
-        if (EqualNoCase(e->d_name, name))
+        if (EqualNoCase(e->d_name, name)) {
             return e->d_name;
+        }
     }
     return {};
 }
 
 bool EntryIsDirectory(const std::string& path, const dirent* e) {
-    if (e->d_type == DT_DIR)
+    if (e->d_type == DT_DIR) {
         return true;
-    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+    }
+    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) {
         return false;
+    }
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -83,8 +92,9 @@ bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return false;
         }
         data += n;
@@ -98,14 +108,17 @@ bool CopyContents(int from, int to) {
     for (;;) {
         ssize_t n = ::read(from, buffer.data(), buffer.size());
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return false;
         }
-        if (n == 0)
+        if (n == 0) {
             return true;
-        if (!WriteAll(to, buffer.data(), static_cast<size_t>(n)))
+        }
+        if (!WriteAll(to, buffer.data(), static_cast<size_t>(n))) {
             return false;
+        }
     }
 }
 
@@ -122,12 +135,15 @@ struct FdCloser {
 
 // Renames `from` to `to`; with `bNoReplace` an existing `to` makes it fail with EEXIST.
 bool RenameInto(const std::string& from, const std::string& to, bool bNoReplace) {
-    if (!bNoReplace)
+    if (!bNoReplace) {
         return ::rename(from.c_str(), to.c_str()) == 0;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    }
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
-    if (errno != EINVAL && errno != ENOSYS)
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
         return false;
+    }
     // The file system cannot refuse atomically: test first.
     if (EntryExists(to)) {
         errno = EEXIST;
@@ -139,8 +155,9 @@ bool RenameInto(const std::string& from, const std::string& to, bool bNoReplace)
 } // namespace
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
-    if (pattern == "*.*")
+    if (pattern == "*.*") {
         return true;
+    }
     size_t p = 0, n = 0;
     size_t starP = std::string::npos, starN = 0;
     while (n < name.size()) {
@@ -158,37 +175,43 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
+    while (p < pattern.size() && pattern[p] == '*') {
         ++p;
+    }
     return p == pattern.size();
 }
 
 std::string ResolvePathCase(const std::string& path) {
-    if (path.empty() || EntryExists(path))
+    if (path.empty() || EntryExists(path)) {
         return path;
+    }
     std::string result = path[0] == '/' ? "/" : "";
     bool bResolving = true;
     size_t pos = 0;
     while (pos < path.size()) {
         size_t end = path.find('/', pos);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = path.size();
+        }
         std::string element = path.substr(pos, end - pos);
         pos = end + 1;
-        if (element.empty())
+        if (element.empty()) {
             continue;
+        }
         std::string next = Append(result, element);
         if (bResolving && element != "." && element != ".." && !EntryExists(next)) {
             std::string onDisk = FindNameNoCase(result, element);
-            if (onDisk.empty())
+            if (onDisk.empty()) {
                 bResolving = false;
-            else
+            } else {
                 next = Append(result, onDisk);
+            }
         }
         result = std::move(next);
     }
-    if (path.back() == '/' && !result.empty() && result.back() != '/')
+    if (path.back() == '/' && !result.empty() && result.back() != '/') {
         result += '/';
+    }
     return result;
 }
 
@@ -208,13 +231,15 @@ std::vector<FindEntry> FindFiles(const std::string& pattern) {
     }
     folder = ResolvePathCase(folder);
     DirHandle dir = OpenFolder(folder);
-    if (!dir)
+    if (!dir) {
         return found;
+    }
     const bool bWildcard = HasWildcard(namePattern);
     while (const dirent* e = ::readdir(dir.get())) {
         std::string name = e->d_name;
-        if (bWildcard ? !WildcardMatch(namePattern, name) : !EqualNoCase(namePattern, name))
+        if (bWildcard ? !WildcardMatch(namePattern, name) : !EqualNoCase(namePattern, name)) {
             continue;
+        }
         FindEntry entry;
         entry.path = Append(folder, name);
         entry.bDirectory = EntryIsDirectory(entry.path, e);
@@ -231,10 +256,12 @@ std::vector<FindEntry> FindFiles(const std::string& pattern) {
         }
         found.push_back(std::move(entry));
     }
-    if (!bWildcard && found.size() > 1)
+    if (!bWildcard && found.size() > 1) {
         found.resize(1);
-    if (found.empty())
+    }
+    if (found.empty()) {
         errno = ENOENT;
+    }
     return found;
 }
 
@@ -244,8 +271,9 @@ bool GetFileStatus(const std::string& path, FileStatus& status) {
         return false;
     }
     struct stat st;
-    if (::stat(ResolvePathCase(path).c_str(), &st) != 0)
+    if (::stat(ResolvePathCase(path).c_str(), &st) != 0) {
         return false;
+    }
     status.bDirectory = S_ISDIR(st.st_mode);
     status.bReadOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     status.nSize = st.st_size;
@@ -264,8 +292,9 @@ bool SetReadOnly(const std::string& path, bool bReadOnly) {
     std::string onDisk = ResolvePathCase(path);
     struct stat st;
     if (path.empty() || ::stat(onDisk.c_str(), &st) != 0) {
-        if (path.empty())
+        if (path.empty()) {
             errno = ENOENT;
+        }
         return false;
     }
     mode_t mode = st.st_mode & 07777;
@@ -296,21 +325,26 @@ bool CopyFile(const std::string& source, const std::string& target, bool bFailIf
     // opened, in case the entry changed in between.
     const std::string from = ResolvePathCase(source);
     struct stat st;
-    if (::lstat(from.c_str(), &st) != 0)
+    if (::lstat(from.c_str(), &st) != 0) {
         return false;
+    }
     auto refuse = [](const struct stat& s) {
         errno = S_ISDIR(s.st_mode) ? EISDIR : S_ISLNK(s.st_mode) ? ELOOP : ENOTSUP;
         return false;
     };
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode)) {
         return refuse(st);
+    }
     FdCloser in{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
-    if (in.fd < 0)
+    if (in.fd < 0) {
         return false;
-    if (::fstat(in.fd, &st) != 0)
+    }
+    if (::fstat(in.fd, &st) != 0) {
         return false;
-    if (!S_ISREG(st.st_mode))
+    }
+    if (!S_ISREG(st.st_mode)) {
         return refuse(st);
+    }
     const std::string to = ResolvePathCase(target);
     if (bFailIfExists && EntryExists(to)) {
         errno = EEXIST;
@@ -324,8 +358,9 @@ bool CopyFile(const std::string& source, const std::string& target, bool bFailIf
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     FdCloser out{::mkostemp(name.data(), O_CLOEXEC)};
-    if (out.fd < 0)
+    if (out.fd < 0) {
         return false;
+    }
     temp = name.data();
     const mode_t mode = (st.st_mode & 07777) | (bWritable ? S_IWUSR : 0);
     bool bOk = CopyContents(in.fd, out.fd) && ::fchmod(out.fd, mode) == 0;
@@ -338,8 +373,9 @@ bool CopyFile(const std::string& source, const std::string& target, bool bFailIf
         bOk = ::close(out.fd) == 0;
         out.fd = -1;
     }
-    if (bOk && RenameInto(temp, to, bFailIfExists))
+    if (bOk && RenameInto(temp, to, bFailIfExists)) {
         return true;
+    }
     int saved = errno;
     ::unlink(temp.c_str());
     errno = saved;
@@ -357,10 +393,12 @@ bool RemoveFile(const std::string& path) {
 std::string GetCurrentDirectory() {
     std::vector<char> buffer(256);
     for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()))
+        if (::getcwd(buffer.data(), buffer.size())) {
             return buffer.data();
-        if (errno != ERANGE)
+        }
+        if (errno != ERANGE) {
             return {};
+        }
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -373,10 +411,12 @@ std::string GetModuleFileName() {
     std::vector<char> buffer(256);
     for (;;) {
         ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0)
+        if (n < 0) {
             return {};
-        if (static_cast<size_t>(n) < buffer.size())
+        }
+        if (static_cast<size_t>(n) < buffer.size()) {
             return std::string(buffer.data(), static_cast<size_t>(n));
+        }
         buffer.resize(buffer.size() * 2);
     }
 }

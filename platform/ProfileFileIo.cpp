@@ -28,8 +28,9 @@ std::function<int(const std::string&)>& refusalHook() {
 // False, with errno set, when the test seam makes the medium refuse a write at `path`.
 bool writeAllowed(const std::string& path) {
     const int error = refusalHook() ? refusalHook()(path) : 0;
-    if (error != 0)
+    if (error != 0) {
         errno = error;
+    }
     return error == 0;
 }
 
@@ -68,12 +69,15 @@ bool readAll(int fd, std::string& text) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n < 0)
+        }
+        if (n < 0) {
             return false;
-        if (n == 0)
+        }
+        if (n == 0) {
             return true;
+        }
         if (static_cast<long long>(text.size()) + n > kMaxDataFileBytes) {
             errno = EFBIG;
             return false;
@@ -86,10 +90,12 @@ bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             return false;
+        }
         done += static_cast<size_t>(n);
     }
     return true;
@@ -99,8 +105,9 @@ bool writeAll(int fd, const std::string& text) {
 // when it is a regular file; -1 otherwise, with errno set.
 int openRegular(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return -1;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -114,16 +121,18 @@ int openRegular(const std::string& path, int flags) {
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         return ".";
+    }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Makes the rename itself durable; a folder that cannot be synced is no reason to fail the save.
 void syncFolder(const std::string& folder) {
     CFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0)
+    if (dir.Get() >= 0) {
         ::fsync(dir.Get());
+    }
 }
 
 } // namespace
@@ -134,10 +143,11 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         const size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = text.size();
-        else if (end > start && text[end - 1] == '\r')
+        } else if (end > start && text[end - 1] == '\r') {
             --end;
+        }
         lines.push_back(text.substr(start, end - start));
         start = next;
     }
@@ -147,8 +157,9 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
 bool ReadDataFileBytes(const std::string& path, std::string& text) {
     text.clear();
     CFd fd(openRegular(path, O_RDONLY));
-    if (fd.Get() < 0)
+    if (fd.Get() < 0) {
         return false;
+    }
     // A file that says it is too large is refused before a byte of it is read.
     struct stat st {};
     if (::fstat(fd.Get(), &st) == 0 && st.st_size > kMaxDataFileBytes) {
@@ -162,18 +173,21 @@ bool ReadDataFileBytes(const std::string& path, std::string& text) {
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
     std::string text;
-    if (!ReadDataFileBytes(path, text))
+    if (!ReadDataFileBytes(path, text)) {
         return false;
+    }
     lines = SplitTextLines(text);
     return true;
 }
 
 bool WriteNewFile(const std::string& path, const std::string& text) {
     CFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd.Get() < 0)
+    if (fd.Get() < 0) {
         return false;
-    if (writeAll(fd.Get(), text) && ::fsync(fd.Get()) == 0 && fd.Close())
+    }
+    if (writeAll(fd.Get(), text) && ::fsync(fd.Get()) == 0 && fd.Close()) {
         return true;
+    }
     const int error = errno;
     ::unlink(path.c_str()); // a part of a copy would win over the whole file at the next start
     errno = error;
@@ -192,12 +206,14 @@ mode_t newFileMode() {
 // characters mkstemp fills in.
 bool isOurTemporary(const std::string& entry, const std::string& name) {
     const std::string prefix = "." + name + ".";
-    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) {
         return false;
+    }
     for (size_t i = prefix.size(); i < entry.size(); ++i) {
         const char c = entry[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
             return false;
+        }
     }
     return true;
 }
@@ -205,17 +221,20 @@ bool isOurTemporary(const std::string& entry, const std::string& name) {
 // Removes the temporaries of `name` that saves killed before their rename left behind.
 void removeStaleTemporaries(const std::string& folder, const std::string& name) {
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    if (!dir) {
         return;
+    }
     const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isOurTemporary(entry->d_name, name))
+        if (!isOurTemporary(entry->d_name, name)) {
             continue;
+        }
         const std::string path = folder + "/" + entry->d_name;
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            now - st.st_mtime > kStaleTemporarySeconds)
+            now - st.st_mtime > kStaleTemporarySeconds) {
             ::unlink(path.c_str());
+        }
     }
     ::closedir(dir);
 }
@@ -223,27 +242,31 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
 } // namespace
 
 CLockedTextFile::~CLockedTextFile() {
-    if (m_lockFd >= 0)
+    if (m_lockFd >= 0) {
         ::close(m_lockFd); // releases the lock
+    }
 }
 
 bool CLockedTextFile::Open(const std::string& path) {
     m_strPath = path;
     const int lockFd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lockFd < 0)
+    if (lockFd < 0) {
         return false;
+    }
     m_lockFd = lockFd;
     int rc;
     do {
         rc = ::flock(m_lockFd, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
-    if (rc != 0)
+    if (rc != 0) {
         return false;
+    }
 
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT)
+        if (errno != ENOENT) {
             return false;
+        }
         m_bExists = false;
         return true;
     }
@@ -264,23 +287,28 @@ bool CLockedTextFile::Open(const std::string& path) {
 
 bool CLockedTextFile::ReadLines(std::vector<std::string>& lines) {
     lines.clear();
-    if (m_lockFd < 0)
+    if (m_lockFd < 0) {
         return false;
-    if (!m_bExists)
+    }
+    if (!m_bExists) {
         return true;
+    }
     std::string text;
-    if (!ReadDataFileBytes(m_strPath, text))
+    if (!ReadDataFileBytes(m_strPath, text)) {
         return false;
+    }
     lines = SplitTextLines(text);
     return true;
 }
 
 bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
-    if (m_lockFd < 0)
+    if (m_lockFd < 0) {
         return false;
+    }
     size_t size = 0;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         size += line.size() + 2;
+    }
     std::string text;
     text.reserve(size);
     for (const std::string& line : lines) {
@@ -297,11 +325,13 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
     CFd temp(writeAllowed(folder) ? ::mkostemp(tempPath.data(), O_CLOEXEC) : -1);
     if (temp.Get() < 0) {
         int error = errno;
-        if (!isRefusal(error))
+        if (!isRefusal(error)) {
             return false;
+        }
         if (keepMode) {
-            if (ReplaceInPlace(text))
+            if (ReplaceInPlace(text)) {
                 return true;
+            }
             error = errno;
         }
         m_bRefused = isRefusal(error);
@@ -312,29 +342,33 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
     struct TempRemover {
         const std::string* path;
         ~TempRemover() {
-            if (path)
+            if (path) {
                 ::unlink(path->c_str());
+            }
         }
     } remover{&tempPath};
 
     // A data file copied from a disc keeps the disc's read-only mark: the new file is writable by
     // its owner, and keeps every other bit of the old one.
-    if (::fchmod(temp.Get(), keepMode ? (old.st_mode & 07777) | S_IWUSR : newFileMode()) != 0)
+    if (::fchmod(temp.Get(), keepMode ? (old.st_mode & 07777) | S_IWUSR : newFileMode()) != 0) {
         return false;
+    }
     if (keepMode && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
         ::fchown(temp.Get(), old.st_uid, old.st_gid) != 0) {
         // Only a privileged process can give the file back to its owner; the contents matter more.
     }
-    if (!writeAll(temp.Get(), text) || ::fsync(temp.Get()) != 0 || !temp.Close())
+    if (!writeAll(temp.Get(), text) || ::fsync(temp.Get()) != 0 || !temp.Close()) {
         return false;
+    }
 
     if (replaceHook() && !replaceHook()(tempPath)) {
         errno = EIO;
         return false;
     }
     // The rename replaces a symbolic link itself, never the file it names.
-    if (::rename(tempPath.c_str(), m_strPath.c_str()) != 0)
+    if (::rename(tempPath.c_str(), m_strPath.c_str()) != 0) {
         return false;
+    }
     remover.path = nullptr;
     syncFolder(folder);
     return true;
@@ -343,27 +377,31 @@ bool CLockedTextFile::Replace(const std::vector<std::string>& lines) {
 // The folder takes no new file: the data file is rewritten where it is, under the lock. An
 // interruption can leave it part old, part new, which is why this is only the fallback.
 bool CLockedTextFile::ReplaceInPlace(const std::string& text) {
-    if (!writeAllowed(m_strPath))
+    if (!writeAllowed(m_strPath)) {
         return false;
+    }
     // The read-only mark is cleared on the file itself (never through a link) before it is opened
     // for writing, which its owner could not do while the mark is set.
     struct stat marked {};
     {
         CFd fd(::open(m_strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (fd.Get() < 0 || ::fstat(fd.Get(), &marked) != 0)
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &marked) != 0) {
             return false;
+        }
         if (!S_ISREG(marked.st_mode)) {
             errno = EINVAL;
             return false;
         }
         if ((marked.st_mode & S_IWUSR) == 0 &&
-            ::fchmod(fd.Get(), (marked.st_mode & 07777) | S_IWUSR) != 0)
+            ::fchmod(fd.Get(), (marked.st_mode & 07777) | S_IWUSR) != 0) {
             return false;
+        }
     }
     CFd fd(::open(m_strPath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0)
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) {
         return false;
+    }
     if (!S_ISREG(st.st_mode) || st.st_dev != marked.st_dev || st.st_ino != marked.st_ino) {
         errno = EINVAL; // replaced between the two opens
         return false;

@@ -9,8 +9,9 @@
 
 int CViewerDlg::CountVisiblePictures() const {
     int n = 0;
-    for (int i = 0; i < RollPictureCount(); ++i)
+    for (int i = 0; i < RollPictureCount(); ++i) {
         n += m_pictures[static_cast<size_t>(i)].m_bHidden ? 0 : 1;
+    }
     return n;
 }
 
@@ -20,16 +21,20 @@ bool CViewerDlg::IsPictureHidden(int i) const {
 
 int CViewerDlg::NextVisiblePicture(int k, bool bIncludeStart) const {
     const int n = RollPictureCount();
-    if (n <= 0)
+    if (n <= 0) {
         return -1;
-    if (k < 0 || k >= n)
+    }
+    if (k < 0 || k >= n) {
         k = 0;
-    if (bIncludeStart && !IsPictureHidden(k))
+    }
+    if (bIncludeStart && !IsPictureHidden(k)) {
         return k;
+    }
     for (int step = 1; step < n; ++step) {
         const int j = (k + step) % n;
-        if (!IsPictureHidden(j))
+        if (!IsPictureHidden(j)) {
             return j;
+        }
     }
     return -1;
 }
@@ -70,8 +75,9 @@ void CViewerDlg::OnTimer(UINT_PTR nIDEvent) {
     }
     // Each step fires once; the drawing of the next picture arms the timer again.
     KillTimer(kSlideShowTimer);
-    if (!m_bSlideShow)
+    if (!m_bSlideShow) {
         return;
+    }
     const int nNext = NextVisiblePicture(m_nCurPicture, false);
     if (nNext >= 0) {
         m_nCurPicture = nNext;
@@ -84,18 +90,21 @@ void CViewerDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CViewerDlg::OnShowHide() {
-    if (m_nCurPicture < 0 || m_nCurPicture >= RollPictureCount())
+    if (m_nCurPicture < 0 || m_nCurPicture >= RollPictureCount()) {
         return;
+    }
     m_pictures[static_cast<size_t>(m_nCurPicture)].ToggleHidden();
-    if (m_nViewMode == ViewMode::Enlarged)
+    if (m_nViewMode == ViewMode::Enlarged) {
         DrawEnlarged(m_nCurPicture, FALSE, FALSE);
-    else
+    } else {
         DrawThumbnail(m_nCurPicture, TRUE);
+    }
     UpdateShowHideTip();
 }
 
 void CViewerDlg::UpdateShowHideTip() {
-    if (CWnd* button = GetDlgItem(IDC_SHOW_HIDE); button != nullptr)
+    if (CWnd* button = GetDlgItem(IDC_SHOW_HIDE); button != nullptr) {
         m_toolTip.UpdateTipText(
             LoadString(IsPictureHidden(m_nCurPicture) ? IDS_TIP_SHOW : IDS_TIP_HIDE), button);
+    }
 }

@@ -41,8 +41,9 @@ bool startsWithKey(const std::string& line, const std::string& key) {
 // The key of an entry line; false for a line without "=".
 bool keyView(const std::string& line, std::string_view& key) {
     const size_t equals = line.find('=');
-    if (equals == std::string::npos)
+    if (equals == std::string::npos) {
         return false;
+    }
     key = std::string_view(line).substr(0, equals);
     return true;
 }
@@ -51,8 +52,9 @@ bool keyView(const std::string& line, std::string_view& key) {
 struct KeyHash {
     size_t operator()(std::string_view key) const {
         size_t hash = 14695981039346656037ULL;
-        for (char c : key)
+        for (char c : key) {
             hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ULL;
+        }
         return hash;
     }
 };
@@ -83,8 +85,9 @@ bool isBlank(char c) {
 // quote that marks an escaped key.
 bool needsEscape(const std::string& name) {
     if (name.empty() || name[0] == '[' || name[0] == ';' || name[0] == '"' || isBlank(name[0]) ||
-        isBlank(name.back()))
+        isBlank(name.back())) {
         return true;
+    }
     return std::any_of(name.begin(), name.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return c == '=' || u < 0x20 || u == 0x7F;
@@ -107,8 +110,9 @@ std::optional<std::string> EarlierLabelCopy(const std::string& root, const std::
 } // namespace
 
 std::string DataFileKey(const std::string& name, bool exactCase) {
-    if (!exactCase && !needsEscape(name))
+    if (!exactCase && !needsEscape(name)) {
         return name;
+    }
     static const char kHex[] = "0123456789abcdef";
     std::string key = "\"";
     for (char c : name) {
@@ -145,8 +149,9 @@ std::string CProfileFile::SectionHeader(const std::string& roll) {
 
 int CProfileFile::SectionNumber(const std::string& line) {
     std::string number = line.size() > 5 ? line.substr(5) : std::string();
-    if (!number.empty())
+    if (!number.empty()) {
         number.pop_back();
+    }
     return TextToInt(number);
 }
 
@@ -156,8 +161,9 @@ bool CProfileFile::IsSectionBoundary(const std::string& line) {
 
 bool CProfileFile::LoadSection(const std::string& roll) {
     AssertUiThread("the data file");
-    if (!equalNoCase(m_strWritePath, m_strReadPath) && ReadSection(roll, m_strWritePath))
+    if (!equalNoCase(m_strWritePath, m_strReadPath) && ReadSection(roll, m_strWritePath)) {
         return true;
+    }
     return ReadSection(roll, m_strReadPath);
 }
 
@@ -167,10 +173,12 @@ bool CProfileFile::ReadSection(const std::string& roll, const std::string& path)
     m_lines.clear();
     m_changed.clear();
     m_bHasEntries = false;
-    if (!roll.empty())
+    if (!roll.empty()) {
         m_strSection = SectionHeader(roll);
-    if (!PathExists(path, false))
+    }
+    if (!PathExists(path, false)) {
         return false;
+    }
 
     std::vector<std::string> fileLines;
     if (!ReadTextLines(ResolvePathCase(path), fileLines)) {
@@ -181,8 +189,9 @@ bool CProfileFile::ReadSection(const std::string& roll, const std::string& path)
     if (!m_strSection.empty()) {
         line = std::find_if(fileLines.begin(), fileLines.end(),
                             [&](const std::string& l) { return equalNoCase(l, m_strSection); });
-        if (line == fileLines.end())
+        if (line == fileLines.end()) {
             return false;
+        }
         m_lines.push_back(m_strSection); // spelled as the system builds it, whatever the file says
         ++line;
     }
@@ -192,8 +201,9 @@ bool CProfileFile::ReadSection(const std::string& roll, const std::string& path)
         // the next save removes it from the file.
         std::string key = keyOf(*line);
         std::transform(key.begin(), key.end(), key.begin(), lowerAscii);
-        if (!key.empty() && !keys.insert(key).second)
+        if (!key.empty() && !keys.insert(key).second) {
             continue;
+        }
         m_lines.push_back(*line);
         m_bHasEntries = true;
     }
@@ -203,8 +213,9 @@ bool CProfileFile::ReadSection(const std::string& roll, const std::string& path)
 std::string CProfileFile::GetValue(const std::string& key) const {
     AssertUiThread("the data file");
     for (const std::string& line : m_lines) {
-        if (startsWithKey(line, key))
+        if (startsWithKey(line, key)) {
             return line.substr(key.size() + 1);
+        }
     }
     return {};
 }
@@ -268,26 +279,30 @@ bool CProfileFile::SetLineValue(std::vector<std::string>& lines, const std::stri
         }
         ++line;
     }
-    if (found == lines.end())
+    if (found == lines.end()) {
         lines.insert(line, entry);
+    }
     return true;
 }
 
 template <typename Merge> bool CProfileFile::RewriteOnce(Merge& merge, bool& refused) {
     std::string folder, name;
     SplitPath(m_strWritePath, folder, name);
-    if (!folder.empty())
+    if (!folder.empty()) {
         CreateFolderPath(folder); // a folder that could not be made fails the open below
+    }
 
     // The lock is held from the read to the replacement, so a viewer saving into the same file
     // at the same time merges into this save's result instead of overwriting it.
     CLockedTextFile file;
     std::vector<std::string> fileLines;
-    if (!file.Open(ResolvePathCase(m_strWritePath)) || !file.ReadLines(fileLines))
+    if (!file.Open(ResolvePathCase(m_strWritePath)) || !file.ReadLines(fileLines)) {
         return false;
+    }
     merge(fileLines);
-    if (file.Replace(fileLines))
+    if (file.Replace(fileLines)) {
         return true;
+    }
     refused = file.Refused();
     return false;
 }
@@ -297,20 +312,23 @@ template <typename Merge> bool CProfileFile::RewriteWriteFile(Merge merge) {
     // read-only share): its turns go to the local copy, as a CD's do, instead of being lost.
     bool refused = false;
     if (RewriteOnce(merge, refused) ||
-        (refused && FallBackToLocalCopy() && RewriteOnce(merge, refused)))
+        (refused && FallBackToLocalCopy() && RewriteOnce(merge, refused))) {
         return true;
+    }
     AfxMessageBox(IDS_DATA_WRITE_ERROR, MbIcon::Stop, MbButtons::Ok, m_strWritePath);
     return false;
 }
 
 bool CProfileFile::SaveSection() {
     AssertUiThread("the data file");
-    if (m_lines.empty())
+    if (m_lines.empty()) {
         return false;
+    }
     const bool saved = RewriteWriteFile(
         [this](std::vector<std::string>& fileLines) { MergeSection(fileLines, nullptr); });
-    if (!saved)
+    if (!saved) {
         return false;
+    }
     m_changed.clear();
     m_bHasEntries = true;
     m_bWritten = true;
@@ -334,15 +352,17 @@ void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
     }
     size_t end = found ? first : fileLines.size();
     while (found && end < fileLines.size() && !fileLines[end].empty() &&
-           !beginsHeader(fileLines[end]))
+           !beginsHeader(fileLines[end])) {
         ++end;
+    }
     std::unordered_set<std::string_view, KeyHash, KeyEqual> onDisk;
     onDisk.reserve(end - first);
     std::vector<bool> twin(end - first, false);
     std::string_view key;
     for (size_t i = first; i < end; ++i) {
-        if (keyView(fileLines[i], key))
+        if (keyView(fileLines[i], key)) {
             twin[i - first] = !onDisk.insert(key).second;
+        }
     }
 
     // What this object writes: the entries it changed since it read or saved the section, and
@@ -351,21 +371,25 @@ void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
     std::vector<const std::string*> writes; // in the order of their keys' first appearance
     std::unordered_map<std::string_view, size_t, KeyHash, KeyEqual> writeOf;
     const auto consider = [&](const std::string& line) {
-        if (!keyView(line, key))
+        if (!keyView(line, key)) {
             return; // the header, or a line of the file's own that is no entry: left as it is
-        if (onlyEntry == nullptr && onDisk.count(key) != 0 && m_changed.count(key) == 0)
+        }
+        if (onlyEntry == nullptr && onDisk.count(key) != 0 && m_changed.count(key) == 0) {
             return;
+        }
         const auto [at, added] = writeOf.emplace(key, writes.size());
-        if (added)
+        if (added) {
             writes.push_back(&line);
-        else
+        } else {
             writes[at->second] = &line;
+        }
     };
     if (onlyEntry != nullptr) {
         consider(*onlyEntry);
     } else {
-        for (const std::string& line : m_lines)
+        for (const std::string& line : m_lines) {
             consider(line);
+        }
     }
 
     std::vector<std::string> merged;
@@ -385,11 +409,13 @@ void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
     const auto at = [&](size_t i) { return fileLines.begin() + static_cast<std::ptrdiff_t>(i); };
     merged.insert(merged.end(), std::make_move_iterator(fileLines.begin()),
                   std::make_move_iterator(at(before)));
-    if (!found)
+    if (!found) {
         merged.push_back(m_strSection);
+    }
     for (size_t i = first; i < end; ++i) {
-        if (twin[i - first])
+        if (twin[i - first]) {
             continue;
+        }
         const auto write = keyView(fileLines[i], key) ? writeOf.find(key) : writeOf.end();
         if (write == writeOf.end()) {
             merged.push_back(std::move(fileLines[i]));
@@ -399,8 +425,9 @@ void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
         }
     }
     for (size_t i = 0; i < writes.size(); ++i) {
-        if (!written[i])
+        if (!written[i]) {
             merged.push_back(*writes[i]);
+        }
     }
     merged.insert(merged.end(), std::make_move_iterator(at(end)),
                   std::make_move_iterator(fileLines.end()));
@@ -410,12 +437,14 @@ void CProfileFile::MergeSection(std::vector<std::string>& fileLines,
 bool CProfileFile::SaveValue(const std::string& key) {
     AssertUiThread("the data file");
     const std::string value = GetValue(key);
-    if (value.empty())
+    if (value.empty()) {
         return false;
+    }
     const std::string entry = key + "=" + value;
     if (!RewriteWriteFile(
-            [&](std::vector<std::string>& fileLines) { MergeSection(fileLines, &entry); }))
+            [&](std::vector<std::string>& fileLines) { MergeSection(fileLines, &entry); })) {
         return false;
+    }
     m_changed.erase(key);
     m_bWritten = true;
     return true;

@@ -20,13 +20,15 @@ using FileId = std::pair<std::uint64_t, std::uint64_t>;
 void WalkFolder(const std::string& folder, std::vector<std::string>& folders,
                 std::vector<std::string>& files, bool bRecurse, std::set<FileId>& walked) {
     FileStatus status;
-    if (GetFileStatus(folder, status) && !walked.insert({status.nDevice, status.nInode}).second)
+    if (GetFileStatus(folder, status) && !walked.insert({status.nDevice, status.nInode}).second) {
         return; // reached again through a link
+    }
     const std::string prefix =
         (folder.back() == '/' || folder.back() == '\\') ? folder : folder + '/';
     for (const FindEntry& entry : FindFiles(JoinPath(folder, "*"))) {
-        if (entry.name == "." || entry.name == "..")
+        if (entry.name == "." || entry.name == "..") {
             continue;
+        }
         std::string path = prefix + entry.name;
         if (entry.bDirectory && !entry.bLink) {
             if (bRecurse) {
@@ -42,13 +44,15 @@ void WalkFolder(const std::string& folder, std::vector<std::string>& folders,
 } // namespace
 
 std::string GetField(const std::string& text, int nField, char separator) {
-    if (text.empty() || nField < 0)
+    if (text.empty() || nField < 0) {
         return {};
+    }
     size_t start = 0;
     for (int i = 0; i < nField; ++i) {
         size_t sep = text.find(separator, start);
-        if (sep == std::string::npos)
+        if (sep == std::string::npos) {
             return {};
+        }
         start = sep + 1;
     }
     size_t end = text.find(separator, start);
@@ -61,17 +65,20 @@ std::string IntToText(int value) {
 
 int TextToInt(const std::string& text) {
     long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
+    if (value > INT_MAX) {
         return INT_MAX;
-    if (value < INT_MIN)
+    }
+    if (value < INT_MIN) {
         return INT_MIN;
+    }
     return static_cast<int>(value);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     const std::string tail = (!name.empty() && name[0] == '/') ? name.substr(1) : name;
-    if (!folder.empty() && folder.back() == '/')
+    if (!folder.empty() && folder.back() == '/') {
         return folder + tail;
+    }
     return folder + '/' + tail;
 }
 
@@ -79,8 +86,9 @@ void SplitPath(const std::string& pathIn, std::string& folder, std::string& name
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the outputs may alias the input
     const std::string path = pathIn;
     size_t sep = path.rfind('/');
-    if (sep == std::string::npos)
+    if (sep == std::string::npos) {
         sep = path.rfind('\\');
+    }
     if (sep == std::string::npos) {
         folder.clear();
         name = path;
@@ -125,8 +133,9 @@ void SplitPathWithDrive(const std::string& pathIn, std::string& drive, std::stri
 
 bool ListFolderTree(const std::string& folder, std::vector<std::string>& folders,
                     std::vector<std::string>& files, bool bRecurse) {
-    if (folder.empty())
+    if (folder.empty()) {
         return true;
+    }
     // The absolute form is plain, as the system's full-path query gives it: no "." or ".." steps.
     const std::string absolute =
         std::filesystem::path(folder[0] == '/' ? folder : JoinPath(GetCurrentDirectory(), folder))
@@ -138,15 +147,18 @@ bool ListFolderTree(const std::string& folder, std::vector<std::string>& folders
 }
 
 bool CreateFolderPath(const std::string& path) {
-    if (PathExists(path, false))
+    if (PathExists(path, false)) {
         return true;
+    }
     bool bResult = true;
     for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/')
+        if (i < path.size() && path[i] != '/') {
             continue;
+        }
         const std::string prefix = path.substr(0, i);
-        if (prefix.back() == '/' || prefix.back() == ':')
+        if (prefix.back() == '/' || prefix.back() == ':') {
             continue;
+        }
         bResult = CreateDirectory(prefix);
     }
     return bResult;
@@ -154,17 +166,20 @@ bool CreateFolderPath(const std::string& path) {
 
 bool ClearReadOnly(const std::string& path) {
     FileStatus status;
-    if (!GetFileStatus(path, status) || !status.bReadOnly)
+    if (!GetFileStatus(path, status) || !status.bReadOnly) {
         return true;
+    }
     return SetReadOnly(path, false);
 }
 
 bool PathExists(const std::string& path, bool bReport) {
     FileStatus status;
-    if (GetFileStatus(path, status))
+    if (GetFileStatus(path, status)) {
         return true;
-    if (bReport)
+    }
+    if (bReport) {
         AfxMessageBox(IDS_FILE_MISSING, MbIcon::Stop, MbButtons::Ok, path);
+    }
     return false;
 }
 
@@ -172,7 +187,8 @@ std::string LastErrorText() {
     const int code = GetLastError();
     std::string text = SystemErrorText(code).value_or("SysError = " + IntToText(code));
     size_t cr = text.rfind('\r');
-    if (cr != std::string::npos)
+    if (cr != std::string::npos) {
         text.erase(cr);
+    }
     return text;
 }

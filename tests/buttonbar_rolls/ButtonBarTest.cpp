@@ -36,8 +36,9 @@ TEST_F(ButtonBar, OneRollOrNoneLiftsTheCommandButtonsAndThePictureArea) {
         CFixtureDisk disk;
         disk.Roll(1, 1).Roll(2, 1);
         Run(disk, [&](CViewerDlg& dlg) {
-            for (int id : kCommandIds)
+            for (int id : kCommandIds) {
                 places[id] = ClientRectOf(dlg, id);
+            }
             rcView = Peer(dlg).m_rcView;
             rcRollRow = ClientRectOf(dlg, IDC_ROLL1);
         });
@@ -52,10 +53,11 @@ TEST_F(ButtonBar, OneRollOrNoneLiftsTheCommandButtonsAndThePictureArea) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CFixtureDisk disk;
-        if (c.nRolls == 1)
+        if (c.nRolls == 1) {
             disk.Roll(5, 2);
-        else
+        } else {
             disk.Picture("Images/a.jpg", 96, 64);
+        }
         Run(disk, [&](CViewerDlg& dlg) {
             EXPECT_EQ(Peer(dlg).m_nRolls, c.nRolls);
             for (int id : kCommandIds) {
@@ -63,8 +65,9 @@ TEST_F(ButtonBar, OneRollOrNoneLiftsTheCommandButtonsAndThePictureArea) {
                 expected.OffsetRect(0, dy);
                 EXPECT_EQ(ClientRectOf(dlg, id), expected) << id;
             }
-            for (int id : kRollButtonIds)
+            for (int id : kRollButtonIds) {
                 EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+            }
             EXPECT_EQ(Peer(dlg).m_rcView.top, rcView.top + dy);
             EXPECT_EQ(Peer(dlg).m_rcView.left, rcView.left);
         });
@@ -190,8 +193,9 @@ TEST_F(ButtonBar, ViewModeButtonsAndTheirTips) {
         for (const Step& step : steps) {
             SCOPED_TRACE(step.mode ? static_cast<int>(*step.mode) : 0);
             Peer(dlg).m_pictures[0].m_bHidden = step.bHidden ? 1 : 0;
-            if (step.mode)
+            if (step.mode) {
                 dlg.SetViewModeButtons(*step.mode);
+            }
             for (int id : kCommandIds) {
                 const bool bEnlargedOnly =
                     std::find(std::begin(kEnlargedIds), std::end(kEnlargedIds), id) !=
@@ -340,7 +344,8 @@ TEST_F(ButtonBar, EveryButtonHasItsTip) {
     CFixtureDisk disk;
     disk.Roll(3, 1).Roll(11, 1);
     Run(disk, [&](CViewerDlg& dlg) {
-        for (const auto& [id, text] : tips)
+        for (const auto& [id, text] : tips) {
             EXPECT_EQ(Tip(dlg, id), text) << id;
+        }
     });
 }

@@ -13,8 +13,9 @@ namespace {
 std::vector<std::string> Names(const std::vector<std::string>& paths) {
     std::vector<std::string> names;
     names.reserve(paths.size());
-    for (const std::string& path : paths)
+    for (const std::string& path : paths) {
         names.push_back(path.substr(path.rfind('/') + 1));
+    }
     return names;
 }
 
@@ -23,8 +24,9 @@ std::vector<std::string> Names(const std::vector<std::string>& paths) {
 TEST(ListPictureFiles, OrderIgnoresCaseAndSidePicturesAreLeftOut) {
     CFixtureDisk disk;
     for (const char* name : {"c.jpg", "Splash.JPG", "B.jpg", "LOGO.jpg", "a.JPG", "notes.txt",
-                             "a_.jpg", "logo.jpg.jpg"})
+                             "a_.jpg", "logo.jpg.jpg"}) {
         disk.File(std::string("Roll/") + name, "x");
+    }
     const std::vector<std::string> paths = ListPictureFiles(disk / "Roll");
     // '_' sorts before the letters once they are lower case.
     EXPECT_EQ(Names(paths),
@@ -74,24 +76,29 @@ TEST(ChooseRollFolders, LoResHiResAndPicturesChoices) {
         SCOPED_TRACE(c.name);
         CFixtureDisk disk;
         disk.Roll(1, 2, c.layout & (kLoRes | kHiRes));
-        if (!(c.layout & kLoRes))
+        if (!(c.layout & kLoRes)) {
             disk.Picture("Images/Roll1/Pic01.jpg", 32, 32);
-        if (c.layout & kEmptyLoRes)
+        }
+        if (c.layout & kEmptyLoRes) {
             disk.File("Images/Roll1/LoRes/readme.txt", "x");
-        if (c.layout & kEmptyHiRes)
+        }
+        if (c.layout & kEmptyHiRes) {
             disk.Folder("Images/Roll1/HiRes");
-        if (c.layout & kStartPictures)
+        }
+        if (c.layout & kStartPictures) {
             disk.Picture("Pictures/Pic01.jpg", 32, 32);
+        }
         const std::string roll = disk.RollPath(1);
         const CRollFolders folders = ChooseRollFolders(1, roll, disk.RootPath(), disk.Path());
         EXPECT_TRUE(folders.bRollFound);
         EXPECT_EQ(folders.strRollDir, roll);
         EXPECT_EQ(folders.strPictureDir, *c.pictureDir ? roll + "/" + c.pictureDir : roll);
         std::string hiRes = c.hiResDir;
-        if (hiRes.rfind("roll:", 0) == 0)
+        if (hiRes.rfind("roll:", 0) == 0) {
             hiRes.replace(0, 5, roll + '/');
-        else if (hiRes.rfind("start:", 0) == 0)
+        } else if (hiRes.rfind("start:", 0) == 0) {
             hiRes = disk / hiRes.substr(6);
+        }
         EXPECT_EQ(folders.strHiResDir, hiRes);
     }
 }

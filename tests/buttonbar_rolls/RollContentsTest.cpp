@@ -19,8 +19,9 @@ using RollContents = MainWindowTest;
 
 TEST_F(RollContents, ListsLoResInNameOrderWithoutSidePicturesAndFindsTheHiResTwins) {
     CFixtureDisk disk;
-    for (const char* name : {"c.jpg", "Splash.JPG", "B.jpg", "LOGO.jpg", "a.jpg"})
+    for (const char* name : {"c.jpg", "Splash.JPG", "B.jpg", "LOGO.jpg", "a.jpg"}) {
         disk.Picture(std::string("Images/Roll1/LoRes/") + name, 96, 64);
+    }
     disk.Picture("Images/Roll1/HiRes/a.jpg", 192, 128).Roll(2, 1);
     Run(disk, [&](CViewerDlg& dlg) {
         EXPECT_EQ(Peer(dlg).m_nCurRoll, 1);
@@ -56,11 +57,13 @@ TEST_F(RollContents, SavedStatesComeFromTheRollsSection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CFixtureDisk disk;
-        if (c.bRoll)
+        if (c.bRoll) {
             disk.Roll(3, 3, CFixtureDisk::kLoRes);
-        else
-            for (int k = 1; k <= 3; ++k)
+        } else {
+            for (int k = 1; k <= 3; ++k) {
                 disk.Picture("Images/" + CFixtureDisk::PictureName(k), 96, 64, k);
+            }
+        }
         disk.ImgData(c.ini);
         Run(disk, [&](CViewerDlg& dlg) {
             ASSERT_EQ(dlg.RollPictureCount(), 3);

@@ -17,8 +17,9 @@ TEST(FixtureDisk, LaysOutRollsAndSideFiles) {
         disk.ImgData("[Roll1]\r\n").Logo().Splash().File("notes/a.txt", "hi");
         for (const char* file : {"Images/Roll1/LoRes/Pic01.jpg", "Images/Roll1/LoRes/Pic02.jpg",
                                  "Images/Roll1/HiRes/Pic02.jpg", "Images/Roll2/Pictures/Pic01.jpg",
-                                 "Images/ImgData.ini", "logo.jpg", "splash.jpg", "notes/a.txt"})
+                                 "Images/ImgData.ini", "logo.jpg", "splash.jpg", "notes/a.txt"}) {
             EXPECT_TRUE(std::filesystem::is_regular_file(disk / file)) << file;
+        }
         EXPECT_FALSE(std::filesystem::exists(disk / "Images/Roll2/HiRes"));
         EXPECT_EQ(ReadWholeFile(disk / "Images/ImgData.ini"), "[Roll1]\r\n");
     }

@@ -15,8 +15,9 @@ namespace {
 std::vector<int> Numbers(const std::vector<CRollInfo>& rolls) {
     std::vector<int> numbers;
     numbers.reserve(rolls.size());
-    for (const CRollInfo& roll : rolls)
+    for (const CRollInfo& roll : rolls) {
         numbers.push_back(roll.m_nNumber);
+    }
     return numbers;
 }
 
@@ -95,8 +96,9 @@ TEST(ListRolls, NumericOrderFoldersOnly) {
     EXPECT_EQ(Numbers(rolls), (std::vector<int>{1, 2, 4, 10}));
     EXPECT_EQ(rolls[0].m_strPath, disk.RollPath(1));
     EXPECT_EQ(rolls[2].m_strPath, disk / "Images/roll 4");
-    for (const CRollInfo& roll : rolls)
+    for (const CRollInfo& roll : rolls) {
         EXPECT_EQ(roll.m_nButtonId, 0);
+    }
 }
 
 TEST(ListRolls, EqualNumbersByNameWithoutRegardToCase) {
@@ -107,8 +109,9 @@ TEST(ListRolls, EqualNumbersByNameWithoutRegardToCase) {
     ASSERT_EQ(Numbers(rolls), (std::vector<int>{1, 1, 3, 3, 3}));
     std::vector<std::string> paths;
     paths.reserve(rolls.size());
-    for (const CRollInfo& roll : rolls)
+    for (const CRollInfo& roll : rolls) {
         paths.push_back(roll.m_strPath);
+    }
     EXPECT_EQ(paths, (std::vector<std::string>{disk.RollPath(1), disk / "Images/ROLL1-backup",
                                                disk / "Images/Roll03", disk.RollPath(3),
                                                disk / "Images/roll3b"}));
@@ -116,8 +119,9 @@ TEST(ListRolls, EqualNumbersByNameWithoutRegardToCase) {
 
 TEST(ListRolls, TheTwelveLowest) {
     CFixtureDisk disk;
-    for (int n = 15; n >= 1; --n)
+    for (int n = 15; n >= 1; --n) {
         disk.Folder("Images/Roll" + std::to_string(n));
+    }
     EXPECT_EQ(Numbers(ListRolls(disk.RootPath())),
               (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }

@@ -28,14 +28,16 @@ TEST(RollNumberOfFolder, FromTheFolderName) {
         {"/d/Roll5/Images", 0},
         {"/d/Images/Roll99999999999", 2147483647},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(RollNumberOfFolder(c.path), c.number) << c.path;
+    }
 }
 
 std::vector<CRollInfo> Rolls(std::initializer_list<std::pair<const char*, int>> list) {
     std::vector<CRollInfo> rolls;
-    for (const auto& [path, number] : list)
+    for (const auto& [path, number] : list) {
         InsertRollOrdered(rolls, CRollInfo{path, number, 0});
+    }
     return rolls;
 }
 
@@ -49,8 +51,9 @@ TEST(InsertRollOrdered, AscendingEqualNumbersByNameWithoutCase) {
                         {"/w/A3", 3}});
     std::vector<std::string> order;
     order.reserve(rolls.size());
-    for (const CRollInfo& roll : rolls)
+    for (const CRollInfo& roll : rolls) {
         order.push_back(roll.m_strPath);
+    }
     // By the folder's own name, not its path; names equal but for case keep arrival order.
     EXPECT_EQ(order,
               (std::vector<std::string>{"a1", "a2", "/z/a3", "/w/A3", "/y/B3", "/x/c3", "a10"}));
@@ -81,8 +84,9 @@ TEST(BindRollButtons, TwelveButtonsInBindingOrder) {
     BindRollButtons(rolls);
     const int order[] = {IDC_ROLL1, IDC_ROLL2, IDC_ROLL3, IDC_ROLL4,  IDC_ROLL5,  IDC_ROLL6,
                          IDC_ROLL7, IDC_ROLL8, IDC_ROLL9, IDC_ROLL10, IDC_ROLL11, IDC_ROLL12};
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(rolls[i].m_nButtonId, order[i]) << i;
+    }
     EXPECT_EQ(rolls[12].m_nButtonId, 0);
 }
 

@@ -185,16 +185,18 @@ public:
         }
     }
     ~CDisplayEnvironment() {
-        for (std::size_t i = 0; i < m_saved.size(); ++i)
+        for (std::size_t i = 0; i < m_saved.size(); ++i) {
             Set(kNames[i], m_saved[i] ? m_saved[i]->c_str() : nullptr);
+        }
     }
 
 private:
     static void Set(const char* name, const char* value) {
-        if (value != nullptr)
+        if (value != nullptr) {
             setenv(name, value, 1);
-        else
+        } else {
             unsetenv(name);
+        }
     }
     static constexpr const char* kNames[3] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     std::array<std::optional<std::string>, 3> m_saved;
@@ -250,8 +252,9 @@ private:
 // An X display number nobody serves here.
 std::string UnservedXDisplay() {
     int n = 917;
-    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
         ++n;
+    }
     return ":" + std::to_string(n);
 }
 
@@ -284,16 +287,18 @@ TEST(DisplayAnswers, OnlyADisplayThatAcceptsAConnection) {
         const std::string wayland = c.wayland != nullptr ? c.wayland : socket;
         CDisplayEnvironment env(c.qpa, c.x11, wayland.c_str());
         std::optional<CListeningSocket> compositor;
-        if (c.bListening)
+        if (c.bListening) {
             compositor.emplace(socket);
+        }
         EXPECT_EQ(DisplayAnswers(), c.bAnswers);
         compositor.reset();
         std::filesystem::remove(socket);
     }
-    if (oldRuntime)
+    if (oldRuntime) {
         setenv("XDG_RUNTIME_DIR", oldRuntime->c_str(), 1);
-    else
+    } else {
         unsetenv("XDG_RUNTIME_DIR");
+    }
 }
 
 // The program itself, with a display named that nobody serves: its own status and line, never

@@ -245,8 +245,9 @@ TEST_F(RollCopyTest, ThePleaseWaitWindowIsKeptAboveTheMainWindowWhileTheCopyAsks
     CViewerDlg* pMain = nullptr;
     std::optional<WindowSystemOwner> progress;
     ObserveMessageBoxes([&](const MessageBoxCall&) {
-        if (pMain != nullptr && Peer(*pMain).m_pCopyProgress != nullptr)
+        if (pMain != nullptr && Peer(*pMain).m_pCopyProgress != nullptr) {
             progress = TestWindowSystemOwner(Peer(*pMain).m_pCopyProgress);
+        }
     });
     Run(disk, [&](CViewerDlg& dlg) {
         pMain = &dlg;

@@ -67,7 +67,7 @@ TEST(Rotate, EveryPixelLandsWhereTheAngleSends) {
     struct Size {
         int w, h;
     };
-    for (Size size : {Size{75, 41}, Size{530, 19}})
+    for (Size size : {Size{75, 41}, Size{530, 19}}) {
         for (int format : {PixelBGR24, PixelIndexed8}) {
             for (int angle : {90, -90, 180, -180, 45}) {
                 const int w = size.w, h = size.h;
@@ -87,6 +87,7 @@ TEST(Rotate, EveryPixelLandsWhereTheAngleSends) {
                 }
             }
         }
+    }
 }
 
 TEST(Rotate, TurnsAndBackRestoreEveryPixel) {

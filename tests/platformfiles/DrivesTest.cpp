@@ -15,8 +15,9 @@ class DrivesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* folder : {"cd", "cd/Images", "usb", "fixed", "net", "ram", "stick",
-                                   "by-label", "block/sdb/sdb1", "block/sdc"})
+                                   "by-label", "block/sdb/sdb1", "block/sdc"}) {
             m_temp.MakeFolder(folder);
+        }
         m_temp.WriteFile("dev/sr0");
         m_temp.WriteFile("dev/sdb1");
         m_temp.WriteFile("block/sdb/removable", "1\n");
@@ -62,8 +63,9 @@ TEST_F(DrivesTest, TypeFromTheMountTable) {
         {"ram", DriveType::RamDisk},       {"by-label", DriveType::Fixed}, // on the root mount
         {"nothing", DriveType::NoRootDir},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(GetDriveType(m_temp / c.relative), c.type) << c.relative;
+    }
     CCurrentDirectory here(m_temp / "cd");
     EXPECT_EQ(GetDriveType("Images"), DriveType::CdRom);
     EXPECT_EQ(GetDriveType(""), DriveType::NoRootDir);

@@ -20,8 +20,9 @@ bool Exists(const std::string& path) {
 std::vector<std::string> Names(const std::vector<FindEntry>& entries) {
     std::vector<std::string> names;
     names.reserve(entries.size());
-    for (const FindEntry& e : entries)
+    for (const FindEntry& e : entries) {
         names.push_back(e.name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -51,8 +52,9 @@ TEST(WildcardMatch, WindowsMeaningInAnyCase) {
         {"", "", true},
         {"", "a", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+    }
 }
 
 class FindFilesTest : public ::testing::Test {
@@ -77,8 +79,9 @@ TEST_F(FindFilesTest, WildcardFindsEveryCase) {
 TEST_F(FindFilesTest, FoldersFilesAndLinks) {
     auto found = FindFiles(disk / "images/roll*");
     EXPECT_EQ(Names(found), (std::vector<std::string>{"ROLL2", "Roll5", "Roll9", "roll1"}));
-    for (const FindEntry& e : found)
+    for (const FindEntry& e : found) {
         EXPECT_EQ(e.bDirectory, e.name != "Roll5") << e.name;
+    }
 }
 
 TEST_F(FindFilesTest, DotsReportedForStar) {
@@ -127,8 +130,9 @@ TEST(ResolvePathCase, SpellsTheDiskWay) {
         {disk / "images/roll1/../ROLL1", disk / "Images/Roll1/../Roll1"},
         {"", ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ResolvePathCase(c.given), c.resolved) << c.given;
+    }
     CCurrentDirectory here(disk.Path());
     EXPECT_EQ(ResolvePathCase("images/ROLL1"), "Images/Roll1");
 }
@@ -176,9 +180,11 @@ protected:
     // Files in `folder` whose names begin with a dot: the copy's temporary files.
     std::vector<std::string> Leftovers(const std::string& folder) {
         std::vector<std::string> left;
-        for (const FindEntry& e : FindFiles(folder + "/.*"))
-            if (e.name != "." && e.name != "..")
+        for (const FindEntry& e : FindFiles(folder + "/.*")) {
+            if (e.name != "." && e.name != "..") {
                 left.push_back(e.name);
+            }
+        }
         return left;
     }
     CFixtureDisk disk;

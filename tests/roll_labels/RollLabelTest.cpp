@@ -41,15 +41,17 @@ Ink LabelInk(CWnd* button, COLORREF label) {
             const COLORREF shown = TestGetPixel(button, x, y);
             const int index = BitmapPixelIndex(*bitmap, x, y);
             const CBitmapColor c = kBitmapPalette[index < 0 ? 0 : index];
-            if (shown == RGB(c.r, c.g, c.b))
+            if (shown == RGB(c.r, c.g, c.b)) {
                 continue;
+            }
             if (shown != label) {
                 ++ink.nStray;
                 continue;
             }
             ++ink.nPixels;
-            if (index != kLightLabel)
+            if (index != kLightLabel) {
                 ++ink.nOffLabel;
+            }
             ink.box.left = std::min<LONG>(ink.box.left, x);
             ink.box.top = std::min<LONG>(ink.box.top, y);
             ink.box.right = std::max<LONG>(ink.box.right, x + 1);
@@ -63,8 +65,9 @@ Ink LabelInk(CWnd* button, COLORREF label) {
 
 TEST_F(RollLabels, DrawnInPureColoursOnTheLightLabel) {
     CFixtureDisk disk;
-    for (int roll = 1; roll <= 12; ++roll)
+    for (int roll = 1; roll <= 12; ++roll) {
         disk.Roll(roll, 1);
+    }
     Run(disk, [](CViewerDlg& dlg) {
         ASSERT_EQ(Peer(dlg).m_nRolls, 12);
         CWnd* seven = dlg.GetDlgItem(kRollButtonIds[6]);
@@ -98,8 +101,9 @@ TEST_F(RollLabels, LoadErrorTextInTheSameFontIsPureWhite) {
     // The HiRes folder exists but lacks the second picture, which then fails to load.
     disk.Roll(1, 2, CFixtureDisk::kLoRes).Picture("Images/Roll1/HiRes/Pic01.jpg", 192, 128);
     Run(disk, [](CViewerDlg& dlg) {
-        if (Peer(dlg).m_nViewMode == ViewMode::Enlarged)
+        if (Peer(dlg).m_nViewMode == ViewMode::Enlarged) {
             ClickButton(dlg, IDC_VIEW);
+        }
         DoubleClickAt(dlg, Centre(Peer(dlg).m_cellRects[1]));
         ASSERT_EQ(Peer(dlg).m_nViewMode, ViewMode::Enlarged);
         ASSERT_FALSE(Peer(dlg).m_viewPicture.m_bLoaded);

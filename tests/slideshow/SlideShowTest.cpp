@@ -27,8 +27,9 @@ const std::string kOnlyOne = "Cannot run a slide show with only one image.";
 // An ImgData.ini section hiding the given pictures of roll 1.
 std::string HiddenSection(const std::set<int>& hidden) {
     std::string text = "[Roll1]\r\n";
-    for (int i : hidden)
+    for (int i : hidden) {
         text += CFixtureDisk::PictureName(i + 1) + "=0,0,0,0,0,0,0,0;100;0,0;1\r\n";
+    }
     return text;
 }
 
@@ -51,9 +52,11 @@ void OpenEnlarged(CViewerDlg& dlg, int i) {
 
 // The interval timer 2 of the main window is armed with; 0 when it is not armed.
 UINT ArmedInterval(CViewerDlg& dlg) {
-    for (const ArmedTimer& t : ArmedTimers())
-        if (t.wnd == &dlg && t.id == 2)
+    for (const ArmedTimer& t : ArmedTimers()) {
+        if (t.wnd == &dlg && t.id == 2) {
             return t.elapse;
+        }
+    }
     return 0;
 }
 
@@ -71,14 +74,17 @@ int MarkerShown(CViewerDlg& dlg) {
 // True when the button shows the bitmap, unpressed, pixel for pixel.
 bool ButtonShows(CWnd* button, int bitmapId) {
     const CBitmapResource* bitmap = FindBitmapResource(bitmapId);
-    if (bitmap == nullptr)
+    if (bitmap == nullptr) {
         return false;
-    for (int y = 0; y < bitmap->nHeight; ++y)
+    }
+    for (int y = 0; y < bitmap->nHeight; ++y) {
         for (int x = 0; x < bitmap->nWidth; ++x) {
             const CBitmapColor c = kBitmapPalette[BitmapPixelIndex(*bitmap, x, y)];
-            if (TestGetPixel(button, x, y) != RGB(c.r, c.g, c.b))
+            if (TestGetPixel(button, x, y) != RGB(c.r, c.g, c.b)) {
                 return false;
+            }
         }
+    }
     return true;
 }
 
@@ -183,8 +189,9 @@ TEST_F(SlideShow, StepsThroughTheVisiblePicturesAndStopsWhenNoneIsLeft) {
         ScriptMessageBoxes({});
         RunViewer(disk, [&](CViewerDlg& dlg) {
             if (c.bFromGrid) {
-                if (c.nStart != 0)
+                if (c.nStart != 0) {
                     SelectThumbnail(dlg, c.nStart);
+                }
             } else {
                 OpenEnlarged(dlg, c.nStart);
             }
@@ -334,8 +341,9 @@ TEST_F(SlideShow, ShowHideInTheGridHatchesTheThumbnail) {
         // The corner of the backing, outside the picture: solid before, hatched after.
         auto countBacking = [&] {
             int n = 0;
-            for (int x = box.left - e + 2; x < box.left + e; ++x)
+            for (int x = box.left - e + 2; x < box.left + e; ++x) {
                 n += TestGetPixel(&dlg, x, box.top - e / 2) == RGB(200, 0, 0) ? 1 : 0;
+            }
             return n;
         };
         const int nSolid = countBacking();

@@ -47,8 +47,9 @@ void RunProgram(const CFixtureDisk& disk, const std::function<void(CViewerDlg&)>
         bRan = true;
         auto* dlg = static_cast<CViewerDlg*>(app.m_pMainWnd);
         body(*dlg);
-        if (dlg->m_hWnd != nullptr && dlg->IsWindowVisible())
+        if (dlg->m_hWnd != nullptr && dlg->IsWindowVisible()) {
             dlg->EndDialog(IDCANCEL);
+        }
     });
     EXPECT_FALSE(app.InitInstance());
     EXPECT_TRUE(bRan) << "the viewer did not start";
@@ -123,14 +124,16 @@ TEST_F(Splash, ACorruptPictureShowsTheTextCentredInTheTemplateSizedWindow) {
     // The text's ink lies around the middle, left and right of it alike.
     const COLORREF background = TestGetPixel(&splash.dlg, 0, 0);
     int left = rcClient.right, right = -1, top = rcClient.bottom, bottom = -1;
-    for (int y = 0; y < rcClient.bottom; ++y)
-        for (int x = 0; x < rcClient.right; ++x)
+    for (int y = 0; y < rcClient.bottom; ++y) {
+        for (int x = 0; x < rcClient.right; ++x) {
             if (TestGetPixel(&splash.dlg, x, y) != background) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
+        }
+    }
     ASSERT_GE(right, 0) << "no text drawn";
     EXPECT_GT(right - left, 40); // a line of text, not a dot
     EXPECT_NEAR(left + right, rcClient.right, 6);
@@ -156,8 +159,9 @@ TEST_F(Splash, ShownAtStartAndClosedOnceTheFirstThumbnailIsDrawn) {
     disk.Roll(1, 3).Splash(400, 300);
     bool bShownAtStart = false;
     RunProgram(disk, [&](CViewerDlg& dlg) {
-        if (!Peer(dlg).m_bAllLoaded && Peer(dlg).m_splash.GetSafeHwnd() != nullptr)
+        if (!Peer(dlg).m_bAllLoaded && Peer(dlg).m_splash.GetSafeHwnd() != nullptr) {
             bShownAtStart = Peer(dlg).m_splash.IsWindowVisible() != FALSE;
+        }
         dlg.UpdateWindow();
         EXPECT_EQ(Peer(dlg).m_splash.GetSafeHwnd(), nullptr);
         EXPECT_TRUE(dlg.IsWindowVisible());
@@ -169,28 +173,32 @@ namespace {
 
 // The splash picture and the "View" button as the screen shows them, not only as drawn.
 ::testing::AssertionResult SplashAndButtonBarOnScreen(CViewerDlg& dlg) {
-    if (Peer(dlg).m_splash.GetSafeHwnd() == nullptr)
+    if (Peer(dlg).m_splash.GetSafeHwnd() == nullptr) {
         return ::testing::AssertionFailure() << "no splash window";
+    }
     const ::testing::AssertionResult splash = QuadrantsMatch(
         [&](int x, int y) {
             const COLORREF c = TestScreenPixel(&Peer(dlg).m_splash, x, y);
             return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
         },
         0, 0, 400, 300);
-    if (!splash)
+    if (!splash) {
         return splash;
+    }
     CWnd* view = dlg.GetDlgItem(IDC_VIEW);
     int nDrawn = 0, nDiffering = 0;
-    for (int y = 0; y < 26; ++y)
+    for (int y = 0; y < 26; ++y) {
         for (int x = 0; x < 26; ++x) {
             const COLORREF shown = TestScreenPixel(view, x, y);
             nDrawn += shown != RGB(0, 0, 0) ? 1 : 0;
             nDiffering += shown != TestGetPixel(view, x, y) ? 1 : 0;
         }
-    if (nDrawn < 100 || nDiffering > 0)
+    }
+    if (nDrawn < 100 || nDiffering > 0) {
         return ::testing::AssertionFailure()
                << "the View button shows " << nDrawn << " drawn pixels, " << nDiffering
                << " unlike its drawing";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -206,8 +214,9 @@ TEST_F(Splash, OnScreenWithTheButtonBarWhileTheFirstThumbnailDecodesAndGoneBefor
     ObservePaintWaits([&] {
         auto* dlg =
             AfxGetApp() != nullptr ? static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd) : nullptr;
-        if (dlg == nullptr || dlg->m_hWnd == nullptr || Peer(*dlg).m_pictures.size() < 2)
+        if (dlg == nullptr || dlg->m_hWnd == nullptr || Peer(*dlg).m_pictures.size() < 2) {
             return;
+        }
         if (!Peer(*dlg).m_pictures[0].m_image.HasPixels()) {
             // The first decode is held until the screen shows the start (a few paints at most).
             ::testing::AssertionResult shown = SplashAndButtonBarOnScreen(*dlg);
@@ -350,14 +359,16 @@ TEST_F(Splash, ADataFileThatCannotBeReadIsReportedAboveTheMainWindowWhileTheSpla
             const bool bOpen = dlg != nullptr && Peer(*dlg).m_splash.GetSafeHwnd() != nullptr;
             if (nCalls++ == 0) {
                 bSplashUnderBox = bOpen;
-                if (bOpen)
+                if (bOpen) {
                     TestActivateWindow(&Peer(*dlg).m_splash);
+                }
                 return false;
             }
-            if (bOpen)
+            if (bOpen) {
                 dlg->CloseSplash();
-            else
+            } else {
                 ++nTurnsClosed;
+            }
             return nTurnsClosed >= 3;
         });
         const CWnd* pMain = nullptr;
@@ -386,10 +397,12 @@ TEST_F(Splash, KeptAboveTheMainWindowOnceThatIsShown) {
     ObservePaintWaits([&] {
         auto* dlg =
             AfxGetApp() != nullptr ? static_cast<CViewerDlg*>(AfxGetApp()->m_pMainWnd) : nullptr;
-        if (dlg == nullptr || dlg->m_hWnd == nullptr || splash.has_value())
+        if (dlg == nullptr || dlg->m_hWnd == nullptr || splash.has_value()) {
             return;
-        if (Peer(*dlg).m_splash.GetSafeHwnd() != nullptr)
+        }
+        if (Peer(*dlg).m_splash.GetSafeHwnd() != nullptr) {
             splash = TestWindowSystemOwner(&Peer(*dlg).m_splash);
+        }
         pMain = dlg;
         CPictureDecoderSeam::ReleaseDecodesOf("Pic01");
     });
@@ -437,13 +450,15 @@ TEST_F(AboutBox, ShowsCaptionVersionIconAndOkCentredOverTheMainWindow) {
             std::vector<std::string> texts;
             CWnd* icon = nullptr;
             for (CWnd* child : about.GetChildren()) {
-                if (child->GetDlgCtrlID() == IDC_VERSION || child->GetDlgCtrlID() == IDOK)
+                if (child->GetDlgCtrlID() == IDC_VERSION || child->GetDlgCtrlID() == IDOK) {
                     continue;
+                }
                 const std::string text = TestShownText(child);
-                if (text.empty())
+                if (text.empty()) {
                     icon = child;
-                else
+                } else {
                     texts.push_back(text);
+                }
             }
             EXPECT_EQ(texts.size(), 2u);
             EXPECT_NE(std::find(texts.begin(), texts.end(), "Corvane"), texts.end());
@@ -451,11 +466,12 @@ TEST_F(AboutBox, ShowsCaptionVersionIconAndOkCentredOverTheMainWindow) {
             const CBitmapResource* res = FindBitmapResource(IDR_MAINFRAME);
             ASSERT_NE(res, nullptr);
             int nSame = 0;
-            for (int y = 0; y < res->nHeight; ++y)
+            for (int y = 0; y < res->nHeight; ++y) {
                 for (int x = 0; x < res->nWidth; ++x) {
                     const CBitmapColor c = kBitmapPalette[BitmapPixelIndex(*res, x, y)];
                     nSame += TestRenderedPixel(icon, x, y) == RGB(c.r, c.g, c.b) ? 1 : 0;
                 }
+            }
             EXPECT_EQ(nSame, res->nWidth * res->nHeight);
 
             const CRect rcMain = WindowRect(dlg), rcAbout = WindowRect(about);

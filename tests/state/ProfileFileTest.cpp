@@ -34,8 +34,9 @@ std::string readFile(const std::string& path) {
 
 std::vector<std::string> folderEntries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -133,8 +134,9 @@ TEST_F(ProfileFileTest, ReadSection) {
         SCOPED_TRACE(c.name);
         const std::string path = Path("ImgData.ini");
         fs::remove(path);
-        if (c.file)
+        if (c.file) {
             writeFile(path, *c.file);
+        }
         CProfileFile profile;
         profile.m_lines = {"stale"};
         profile.m_bHasEntries = true;
@@ -291,12 +293,14 @@ TEST_F(ProfileFileTest, SaveSectionMergesIntoTheFile) {
         SCOPED_TRACE(c.name);
         fs::remove_all(m_dir + "/new");
         fs::remove(Path("ImgData.ini"));
-        if (c.file)
+        if (c.file) {
             writeFile(Path(c.writeName), *c.file);
+        }
         CProfileFile profile = Profile(c.writeName);
         profile.LoadSection(c.roll);
-        for (const auto& [key, value] : c.entries)
+        for (const auto& [key, value] : c.entries) {
             profile.SetValue(key, value);
+        }
         const Lines loaded = profile.m_lines;
         ASSERT_TRUE(profile.SaveSection());
         EXPECT_EQ(readFile(Path(c.writeName)), c.expected);
@@ -404,8 +408,9 @@ TEST_F(ProfileFileTest, TwoViewersOfOneRollKeepEachOthersChanges) {
 TEST_F(ProfileFileTest, LargeSectionIsSavedWhole) {
     constexpr int kEntries = 100000;
     std::string file = "[Roll1]\r\n";
-    for (int i = 0; i < kEntries; ++i)
+    for (int i = 0; i < kEntries; ++i) {
         file += "junk" + std::to_string(i) + "=x\r\n";
+    }
     file += "[Roll2]\r\nz=1\r\n";
     writeFile(Path("ImgData.ini"), file);
     CProfileFile profile = Profile();
@@ -487,8 +492,9 @@ TEST_F(ProfileFileTest, InterruptedSaveKeepsTheOldFile) {
         SCOPED_TRACE(c.name);
         ScriptMessageBoxes({});
         fs::remove(Path("ImgData.ini"));
-        if (c.file)
+        if (c.file) {
             writeFile(Path("ImgData.ini"), *c.file);
+        }
         std::string written;
         SetReplaceHook([&](const std::string& tempPath) {
             written = readFile(tempPath);

@@ -36,11 +36,13 @@ CFixtureDisk& CFixtureDisk::RollFolder(const std::string& name, int nPictures, u
         {kPictures, "Pictures", kFullWidth, kFullHeight},
     };
     for (const Kind& kind : kinds) {
-        if (!(folders & kind.flag))
+        if (!(folders & kind.flag)) {
             continue;
+        }
         Folder(roll + "/" + kind.folder);
-        for (int k = 1; k <= nPictures; ++k)
+        for (int k = 1; k <= nPictures; ++k) {
             Picture(roll + "/" + kind.folder + "/" + PictureName(k), kind.width, kind.height, k);
+        }
     }
     return *this;
 }
@@ -48,8 +50,9 @@ CFixtureDisk& CFixtureDisk::RollFolder(const std::string& name, int nPictures, u
 CFixtureDisk& CFixtureDisk::Picture(const std::string& relative, int width, int height,
                                     int marker) {
     std::string bytes = EncodeTestJpeg(width, height, marker);
-    if (bytes.empty())
+    if (bytes.empty()) {
         throw std::runtime_error("cannot encode a test picture");
+    }
     return File(relative, bytes);
 }
 

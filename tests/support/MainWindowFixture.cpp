@@ -28,8 +28,9 @@ std::string MainWindowTest::Tip(CViewerDlg& dlg, int id) {
 
 std::vector<std::string> MainWindowTest::PictureNames(CViewerDlg& dlg) {
     std::vector<std::string> names;
-    for (const CPicture& picture : Peer(dlg).m_pictures)
+    for (const CPicture& picture : Peer(dlg).m_pictures) {
         names.push_back(picture.m_strFile.substr(picture.m_strFile.rfind('/') + 1));
+    }
     return names;
 }
 
@@ -48,8 +49,9 @@ ButtonComparison CompareButton(CWnd* button, int bitmapId, int dx, int dy) {
             const int bx = x - dx, by = y - dy;
             const int index = BitmapPixelIndex(*bitmap, bx, by);
             if (index < 0) {
-                if (shown != RGB(0, 0, 0))
+                if (shown != RGB(0, 0, 0)) {
                     result.bOutsideBlack = false;
+                }
                 continue;
             }
             const CBitmapColor c = kBitmapPalette[index];
@@ -60,10 +62,12 @@ ButtonComparison CompareButton(CWnd* button, int bitmapId, int dx, int dy) {
             ++result.nDifferent;
             result.nMinDiffX = std::min(result.nMinDiffX, bx);
             const int r = GetRValue(shown), g = GetGValue(shown), b = GetBValue(shown);
-            if (r >= 150 && g <= 90 && b <= 90)
+            if (r >= 150 && g <= 90 && b <= 90) {
                 result.bRedInk = true;
-            if (r + g + b <= 150)
+            }
+            if (r + g + b <= 150) {
                 result.bDarkInk = true;
+            }
         }
     }
     return result;
@@ -72,9 +76,12 @@ ButtonComparison CompareButton(CWnd* button, int bitmapId, int dx, int dy) {
 bool ButtonAllBlack(CWnd* button) {
     CRect rc;
     button->GetClientRect(&rc);
-    for (int y = 0; y < rc.bottom; ++y)
-        for (int x = 0; x < rc.right; ++x)
-            if (TestGetPixel(button, x, y) != RGB(0, 0, 0))
+    for (int y = 0; y < rc.bottom; ++y) {
+        for (int x = 0; x < rc.right; ++x) {
+            if (TestGetPixel(button, x, y) != RGB(0, 0, 0)) {
                 return false;
+            }
+        }
+    }
     return true;
 }

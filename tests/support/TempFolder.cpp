@@ -15,8 +15,9 @@ CTempFolder::CTempFolder() {
     std::string templ = (fs::temp_directory_path() / "quillet-test-XXXXXX").string();
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
-    if (!::mkdtemp(name.data()))
+    if (!::mkdtemp(name.data())) {
         throw std::runtime_error("cannot make a temporary folder");
+    }
     m_strPath = fs::canonical(name.data()).string();
 }
 
@@ -25,8 +26,9 @@ CTempFolder::~CTempFolder() {
     // Read-only folders left by a test would stop the removal.
     for (auto it = fs::recursive_directory_iterator(m_strPath, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_symlink())
+        if (!it->is_symlink()) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
     }
     fs::remove_all(m_strPath, ec);
 }

@@ -80,19 +80,22 @@ bool ColorNear(Rgb a, Rgb b, int tolerance) {
     };
     for (const Spot& spot : spots) {
         Rgb got = sample(spot.x, spot.y);
-        if (!ColorNear(got, spot.want, tolerance))
+        if (!ColorNear(got, spot.want, tolerance)) {
             return ::testing::AssertionFailure()
                    << spot.name << " quadrant at (" << spot.x << "," << spot.y << ") is " << got
                    << ", expected " << spot.want;
+        }
     }
     return ::testing::AssertionSuccess();
 }
 
 int MarkerAt(const PixelSampler& sample, int left, int top, int width, int height, int tolerance) {
     Rgb got = sample(left + width / 2, top + height / 2);
-    for (int k = 1; k <= 12; ++k)
-        if (ColorNear(got, MarkerColor(k), tolerance))
+    for (int k = 1; k <= 12; ++k) {
+        if (ColorNear(got, MarkerColor(k), tolerance)) {
             return k;
+        }
+    }
     return 0;
 }
 
@@ -107,8 +110,9 @@ std::vector<std::uint8_t> MakeTestPixels(int width, int height, int marker) {
             Rgb c = y < midY ? (x < midX ? kTopLeftColor : kTopRightColor)
                              : (x < midX ? kBottomLeftColor : kBottomRightColor);
             if (bMarker && x >= midX - boxX && x < midX + boxX && y >= midY - boxY &&
-                y < midY + boxY)
+                y < midY + boxY) {
                 c = markerColor;
+            }
             std::uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
             p[0] = c.r;
             p[1] = c.g;
@@ -159,8 +163,9 @@ std::string EncodeTestJpeg(int width, int height, int marker, int quality, bool 
 }
 
 Rgb DecodedPicture::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height)
+    if (x < 0 || y < 0 || x >= width || y >= height) {
         return {};
+    }
     const std::uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return {p[0], p[1], p[2]};
 }
@@ -170,8 +175,9 @@ PixelSampler DecodedPicture::Sampler() const {
 }
 
 bool DecodeJpegBytes(const std::string& bytes, DecodedPicture& picture) {
-    if (bytes.empty())
+    if (bytes.empty()) {
         return false;
+    }
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     cinfo.err = jpeg_std_error(&err.pub);
@@ -201,8 +207,9 @@ bool DecodeJpegBytes(const std::string& bytes, DecodedPicture& picture) {
 
 bool DecodeJpegFile(const std::string& path, DecodedPicture& picture) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return false;
+    }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return DecodeJpegBytes(bytes, picture);
 }

@@ -14,8 +14,9 @@ INT_PTR RunViewer(const CFixtureDisk& disk, const std::function<void(CViewerDlg&
         bRan = true;
         dlg.UpdateWindow();
         body(dlg);
-        if (dlg.m_hWnd != nullptr && dlg.IsWindowVisible())
+        if (dlg.m_hWnd != nullptr && dlg.IsWindowVisible()) {
             dlg.EndDialog(IDCANCEL);
+        }
     });
     const INT_PTR result = dlg.DoModal();
     EXPECT_TRUE(bRan) << "the viewer did not start";

@@ -28,8 +28,9 @@ TEST(GetField, CutsAtTheSeparator) {
         {"a,", 2, ',', ""},         {"", 0, ',', ""},           {"", 3, ',', ""},
         {"x;y", 1, ';', "y"},       {"x;y", 0, ',', "x;y"},     {"a,b", -1, ',', ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(GetField(c.text, c.n, c.sep), c.field) << c.text << " field " << c.n;
+    }
 }
 
 TEST(TextToInt, ReadsLeadingDecimalAndClamps) {
@@ -50,8 +51,9 @@ TEST(TextToInt, ReadsLeadingDecimalAndClamps) {
         {"-2147483648", INT_MIN},
         {"12b", 12},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(TextToInt(c.text), c.value) << '"' << c.text << '"';
+    }
 }
 
 TEST(IntToText, PlainDecimal) {
@@ -75,8 +77,9 @@ TEST(JoinPath, OneSeparatorBetween) {
         {"/", "a", "/a"},
         {"d", "", "d/"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
+    }
 }
 
 TEST(SplitPath, LastSeparator) {
